@@ -1,3 +1,4 @@
+#include "platform/ui/enterdelegate.h"
 #include "exchange/dgn/Tfrmimpdgn.h"
 
 #include <QCheckBox>
@@ -17,30 +18,6 @@
 #include <functional>
 
 namespace {
-
-// Enter and Tab in a cell editor store the value and call `next`.
-class EnterDelegate : public QStyledItemDelegate {
-public:
-    EnterDelegate(QObject* parent, std::function<void()> next) : QStyledItemDelegate(parent), next_(std::move(next)) {}
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
-                auto* w = static_cast<QWidget*>(editor);
-                emit commitData(w);
-                emit closeEditor(w, QAbstractItemDelegate::NoHint);
-                next_();
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-private:
-    std::function<void()> next_;
-};
 
 QColor colourOf(std::int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 std::int32_t bgrOf(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
@@ -79,7 +56,7 @@ Tfrmimpdgn::Tfrmimpdgn(const kavro::dgn::DgnDesign& design, const std::string& f
     levels->setObjectName("levels");
     levels->setHorizontalHeaderLabels({"Rysuj", "Nazwa", "Kolor", "Nazwa", "Kolor"});
     levels->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-    levels->setItemDelegate(new EnterDelegate(levels, [this] { next(levels); }));
+    levels->setItemDelegate(new kavro::ui::EnterDelegate(levels, [this] { next(levels); }));
     levels->installEventFilter(this);
     int row = 0;
     for (const auto& [number, level] : design.levels) {
@@ -112,7 +89,7 @@ Tfrmimpdgn::Tfrmimpdgn(const kavro::dgn::DgnDesign& design, const std::string& f
     lines->setObjectName("lines");
     lines->setHorizontalHeaderLabels({"Styl MS", "Styl Kavro"});
     lines->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-    lines->setItemDelegate(new EnterDelegate(lines, [this] { next(lines); }));
+    lines->setItemDelegate(new kavro::ui::EnterDelegate(lines, [this] { next(lines); }));
     lines->installEventFilter(this);
     for (std::size_t i = 0; i < design.styles.size(); ++i) {
         lines->setItem(static_cast<int>(i), 0, readOnly(QString::number(design.styles[i])));

@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "core/store/Ttabele.h"
+#include "platform/ui/enterdelegate.h"
 #include "platform/fs/fs.h"
 #include "platform/registry/registry.h"
 #include "platform/text/codepage.h"
@@ -35,30 +36,6 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* kKey = "SOFTWARE\\Kavro\\uframeimporttxt";
 constexpr auto kHive = kavro::registry::Hive::CurrentUser;
-
-// Enter and Tab in a cell editor store the value and call `next`.
-class EnterDelegate : public QStyledItemDelegate {
-public:
-    EnterDelegate(QObject* parent, std::function<void()> next) : QStyledItemDelegate(parent), next_(std::move(next)) {}
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
-                auto* w = static_cast<QWidget*>(editor);
-                emit commitData(w);
-                emit closeEditor(w, QAbstractItemDelegate::NoHint);
-                next_();
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-private:
-    std::function<void()> next_;
-};
 
 }  // namespace
 
@@ -183,7 +160,7 @@ TFrameobiekty::TFrameobiekty(QWidget* parent) : QWidget(parent) {
     DBGrid1 = new QTableWidget(0, 3, this);
     DBGrid1->setObjectName("DBGrid1");
     DBGrid1->setHorizontalHeaderLabels({"Numer", "X Etykiety", "Y Etykiety"});
-    DBGrid1->setItemDelegate(new EnterDelegate(DBGrid1, [this] {
+    DBGrid1->setItemDelegate(new kavro::ui::EnterDelegate(DBGrid1, [this] {
         int r = DBGrid1->currentRow(), c = DBGrid1->currentColumn() + 1;
         if (c >= DBGrid1->columnCount()) c = 0, ++r;
         if (r < DBGrid1->rowCount()) DBGrid1->setCurrentCell(r, c);

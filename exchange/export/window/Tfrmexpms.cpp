@@ -34,6 +34,7 @@
 #include "exchange/nobel/nobel.h"
 #include "exchange/tango/tango.h"
 #include "map/symbols/drawinglibraries.h"
+#include "platform/ui/enterdelegate.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
 
@@ -65,30 +66,6 @@ double numberOf(const QLineEdit* e) {
 }
 
 enum Column { ColSelected, ColName, ColLineType, ColColour, ColCode, ColTarget };
-
-// Enter and Tab in a cell editor store the value and call `next`.
-class EnterDelegate : public QStyledItemDelegate {
-public:
-    EnterDelegate(QObject* parent, std::function<void()> next) : QStyledItemDelegate(parent), next_(std::move(next)) {}
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
-                auto* w = static_cast<QWidget*>(editor);
-                emit commitData(w);
-                emit closeEditor(w, QAbstractItemDelegate::NoHint);
-                next_();
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-private:
-    std::function<void()> next_;
-};
 
 // Every shown tab within the tab row.
 void fitTabs(QTabWidget* pages) {
@@ -168,7 +145,7 @@ void Tfrmexpms::build() {
     grid->viewport()->installEventFilter(this);
     war->addWidget(grid);
     connect(grid, &QTableWidget::cellChanged, this, [this](int r, int c) { cellEdited(r, c); });
-    grid->setItemDelegate(new EnterDelegate(grid, [this] { nextEditableCell(grid); }));
+    grid->setItemDelegate(new kavro::ui::EnterDelegate(grid, [this] { nextEditableCell(grid); }));
 
     mnuzaz = new QMenu(this);
     mnuzaz->setObjectName("mnuzaz");
@@ -316,7 +293,7 @@ void Tfrmexpms::build() {
     gridew = new QTableWidget(0, 2, pew);
     gridew->setObjectName("gridew");
     gridew->setHorizontalHeaderLabels({QString::fromUtf8("Użytek EwMapy"), "Zapisz jako"});
-    gridew->setItemDelegate(new EnterDelegate(gridew, [this] { nextEditableCell(gridew); }));
+    gridew->setItemDelegate(new kavro::ui::EnterDelegate(gridew, [this] { nextEditableCell(gridew); }));
     connect(gridew, &QTableWidget::cellChanged, this, [this](int r, int c) {
         if (filling_ || r < 0) return;
         const std::string text = gridew->item(r, c)->text().left(20).toStdString();
@@ -409,7 +386,7 @@ void Tfrmexpms::build() {
     gridkody_ew->setObjectName("gridkody_ew");
     gridkody_ew->setHorizontalHeaderLabels({"Lp.", "Kod Kavro", QString::fromUtf8("Wartość EwMapy")});
     gridkody_ew->verticalHeader()->hide();
-    gridkody_ew->setItemDelegate(new EnterDelegate(gridkody_ew, [this] { nextEditableCell(gridkody_ew); }));
+    gridkody_ew->setItemDelegate(new kavro::ui::EnterDelegate(gridkody_ew, [this] { nextEditableCell(gridkody_ew); }));
     connect(gridkody_ew, &QTableWidget::cellChanged, this, [this](int r, int c) {
         if (filling_ || r < 0 || r >= static_cast<int>(ewmapaCodes_.size()) || c < 1) return;
         EwmapaCodeEntry& e = ewmapaCodes_[static_cast<std::size_t>(r)];

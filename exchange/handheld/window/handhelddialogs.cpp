@@ -25,6 +25,7 @@
 #include "core/edits/pointhooks.h"
 #include "core/store/Ttabele.h"
 #include "exchange/handheld/handheld.h"
+#include "platform/ui/enterdelegate.h"
 #include "platform/fs/fs.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
@@ -34,30 +35,6 @@ namespace kavro::exchange::handheld {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-// Enter and Tab in a cell editor store the value and call `next`.
-class EnterDelegate : public QStyledItemDelegate {
-public:
-    EnterDelegate(QObject* parent, std::function<void()> next) : QStyledItemDelegate(parent), next_(std::move(next)) {}
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
-                auto* w = static_cast<QWidget*>(editor);
-                emit commitData(w);
-                emit closeEditor(w, QAbstractItemDelegate::NoHint);
-                next_();
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-private:
-    std::function<void()> next_;
-};
 
 constexpr const char* kLayerSection = "warstwy_pocket_kavro";
 
@@ -335,7 +312,7 @@ Timp_pocket_dlg::Timp_pocket_dlg(Ttabele& table, std::string file, std::string t
     XDBGrid1->setColumnWidth(0, 30);
     XDBGrid1->setColumnWidth(1, 150);
     XDBGrid1->setColumnWidth(2, 150);
-    XDBGrid1->setItemDelegate(new EnterDelegate(XDBGrid1, [this] {
+    XDBGrid1->setItemDelegate(new kavro::ui::EnterDelegate(XDBGrid1, [this] {
         const int r = XDBGrid1->currentRow() + 1;
         if (r < XDBGrid1->rowCount()) XDBGrid1->setCurrentCell(r, 2);
         XDBGrid1->setFocus();
