@@ -1,5 +1,7 @@
 #include "raster/citreader.h"
 
+#include "raster/tiffmemory.h"
+
 #include <QImage>
 #include <tiffio.h>
 
@@ -106,47 +108,10 @@ int noteDiagnostic(TIFF*, void* user, const char*, const char* fmt, va_list ap) 
 }
 int ignoreDiagnostic(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-struct MemoryFile {
-    std::string bytes;
-    toff_t pos = 0;
-};
-tmsize_t readMem(thandle_t h, void* buf, tmsize_t size) {
-    auto* f = static_cast<MemoryFile*>(h);
-    if (size <= 0 || f->pos >= f->bytes.size()) return 0;
-    const tmsize_t n = std::min<tmsize_t>(size, static_cast<tmsize_t>(f->bytes.size() - f->pos));
-    std::memcpy(buf, f->bytes.data() + f->pos, static_cast<std::size_t>(n));
-    f->pos += static_cast<toff_t>(n);
-    return n;
-}
-tmsize_t writeMem(thandle_t h, void* buf, tmsize_t size) {
-    auto* f = static_cast<MemoryFile*>(h);
-    if (size <= 0) return 0;
-    const std::size_t end = static_cast<std::size_t>(f->pos) + static_cast<std::size_t>(size);
-    if (end > f->bytes.size()) f->bytes.resize(end);
-    std::memcpy(f->bytes.data() + f->pos, buf, static_cast<std::size_t>(size));
-    f->pos = end;
-    return size;
-}
-toff_t seekMem(thandle_t h, toff_t off, int whence) {
-    auto* f = static_cast<MemoryFile*>(h);
-    toff_t base = 0;
-    if (whence == SEEK_CUR) base = f->pos;
-    if (whence == SEEK_END) base = f->bytes.size();
-    f->pos = base + off;
-    return f->pos;
-}
-int closeMem(thandle_t) { return 0; }
-toff_t sizeMem(thandle_t h) { return static_cast<MemoryFile*>(h)->bytes.size(); }
-int mapMem(thandle_t, void**, toff_t*) { return 0; }
-void unmapMem(thandle_t, void*, toff_t) {}
+using tiffmemory::MemoryFile;
 
 TIFF* openMemory(MemoryFile& file, const char* mode, TIFFErrorHandlerExtR handler, void* user) {
-    TIFFOpenOptions* o = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(o, handler, user);
-    TIFFOpenOptionsSetWarningHandlerExtR(o, handler, user);
-    TIFF* tif = TIFFClientOpenExt("cit", mode, &file, readMem, writeMem, seekMem, closeMem, sizeMem, mapMem, unmapMem, o);
-    TIFFOpenOptionsFree(o);
-    return tif;
+    return tiffmemory::openMemory(file, "cit", mode, handler, user);
 }
 
 // A one-strip TIFF around the group-4 data, least significant bit first as

@@ -1,5 +1,7 @@
 #include "raster/g4writer.h"
 
+#include "raster/tiffmemory.h"
+
 #include <tiffio.h>
 
 #include <algorithm>
@@ -13,45 +15,16 @@
 namespace kavro::raster {
 namespace {
 
-// The file grows in memory; libtiff seeks back to patch the directory.
-struct MemoryFile {
-    std::string bytes;
-    toff_t pos = 0;
-};
-
-tmsize_t readMem(thandle_t h, void* buf, tmsize_t size) {
-    auto* f = static_cast<MemoryFile*>(h);
-    if (f->pos >= f->bytes.size()) return 0;
-    const tmsize_t n = std::min<tmsize_t>(size, static_cast<tmsize_t>(f->bytes.size() - f->pos));
-    std::memcpy(buf, f->bytes.data() + f->pos, static_cast<std::size_t>(n));
-    f->pos += static_cast<toff_t>(n);
-    return n;
-}
-
-tmsize_t writeMem(thandle_t h, void* buf, tmsize_t size) {
-    auto* f = static_cast<MemoryFile*>(h);
-    const std::size_t end = static_cast<std::size_t>(f->pos) + static_cast<std::size_t>(size);
-    if (end > f->bytes.size()) f->bytes.resize(end);
-    std::memcpy(f->bytes.data() + f->pos, buf, static_cast<std::size_t>(size));
-    f->pos = end;
-    return size;
-}
-
-toff_t seekMem(thandle_t h, toff_t off, int whence) {
-    auto* f = static_cast<MemoryFile*>(h);
-    toff_t base = 0;
-    if (whence == SEEK_CUR) base = f->pos;
-    if (whence == SEEK_END) base = f->bytes.size();
-    f->pos = base + off;
-    return f->pos;
-}
-
-int closeMem(thandle_t) { return 0; }
-toff_t sizeMem(thandle_t h) { return static_cast<MemoryFile*>(h)->bytes.size(); }
-int mapMem(thandle_t, void**, toff_t*) { return 0; }
-void unmapMem(thandle_t, void*, toff_t) {}
+using tiffmemory::MemoryFile;
 
 int quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+TIFFOpenOptions* quietOptions() {
+    TIFFOpenOptions* o = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(o, quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(o, quiet, nullptr);
+    return o;
+}
 
 // Tags, rows and directory of the picture into an open file; the caller
 // closes it.
@@ -80,13 +53,6 @@ bool writeG4(TIFF* tif, int width, int height, const BilevelRow& row, double dpi
     return ok && TIFFWriteDirectory(tif) == 1;
 }
 
-TIFFOpenOptions* quietOptions() {
-    TIFFOpenOptions* o = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(o, quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(o, quiet, nullptr);
-    return o;
-}
-
 // Closes the file however the writing ends (a row may throw).
 struct Closer {
     TIFF* tif;
@@ -100,10 +66,7 @@ struct Closer {
 std::string EncodeG4Tiff(int width, int height, const BilevelRow& row, double dpi) {
     if (width <= 0 || height <= 0 || !row) return {};
     MemoryFile file;
-    TIFFOpenOptions* o = quietOptions();
-    TIFF* tif = TIFFClientOpenExt("memory", "w", &file, readMem, writeMem, seekMem, closeMem, sizeMem, mapMem,
-                                  unmapMem, o);
-    TIFFOpenOptionsFree(o);
+    TIFF* tif = tiffmemory::openMemory(file, "memory", "w", quiet, nullptr);
     if (!tif) return {};
     Closer closer{tif};
     const bool ok = writeG4(tif, width, height, row, dpi);
