@@ -381,6 +381,7 @@ TEST_F(DataWindowTest, Model3dOffersTheColumnsAndObjectsAndBuildsHeights) {
     bool seen = false;
     onModal<Trys3d_dlg>([&](Trys3d_dlg* d) {
         seen = true;
+        EXPECT_LE(d->frameGeometry().width(), 1366);
         std::vector<std::string> columns, names;
         for (int i = 0; i < d->cb_kol1->count(); ++i) columns.push_back(d->cb_kol1->itemText(i).toStdString());
         for (int i = 0; i < d->cb_obiekt->count(); ++i) names.push_back(d->cb_obiekt->itemText(i).toStdString());
@@ -529,6 +530,8 @@ TEST_F(ChartTest, TheDialogsPagesAndKeptChoices) {
     ASSERT_TRUE(frame->Button("SpeedButton9")->isEnabled());
     bool charted = false;
     onModal<kavro::database::Twyk2_dlg>([&](kavro::database::Twyk2_dlg* d) {
+        EXPECT_LE(d->frameGeometry().width(), 1366);
+        EXPECT_LE(d->frameGeometry().height(), 768);
         EXPECT_EQ(d->cbosx->itemText(0).toStdString(), "BRAK");
         EXPECT_GE(d->cbosx->findText("nr"), 1);
         std::vector<std::string> src;
@@ -546,6 +549,8 @@ TEST_F(ChartTest, TheDialogsPagesAndKeptChoices) {
         d->se_wiersze->setValue(10);
         onModal<kavro::database::Twykres2_dlg>([&](kavro::database::Twykres2_dlg* w) {
             charted = true;
+            EXPECT_LE(w->frameGeometry().width(), 1366);
+            EXPECT_LE(w->frameGeometry().height(), 768);
             EXPECT_EQ(w->Chart()->title().toStdString(), "Przekrój");
             EXPECT_EQ(w->Pages(), 3);
             EXPECT_EQ(w->Chart()->series().size(), 1) << "one bar series of two sets";
@@ -1341,6 +1346,8 @@ TEST_F(AccessLinkTest, TheAccessPanelFollowsFiltersAndIsReleased) {
     open(2);
     frame->ChooseAccessFile = [](QWidget*) { return QString::fromStdString(mdb()); };
     onModal<kavro::database::Tfrmpolaaccess>([&](kavro::database::Tfrmpolaaccess* d) {
+        EXPECT_LE(d->frameGeometry().width(), 1366);
+        EXPECT_LE(d->frameGeometry().height(), 768);
         pick(d->lista, "Table1");
         EXPECT_EQ(d->listapol->count(), 9);
         pick(d->listapol, "A");
@@ -1453,6 +1460,7 @@ TEST_F(DataWindowTest, AnOleObjectIsStoredShownAndCopied) {
     QAction* edit = frame->Action("&Edytuj obiekt OLE");
     ASSERT_TRUE(edit->isEnabled());
     onModal<kavro::database::Tfrmole>([&](kavro::database::Tfrmole* d) {
+        EXPECT_LE(d->frameGeometry().width(), 1366);
         EXPECT_FALSE(d->Object());
         d->ChooseFile = [&](QWidget*) { return QString::fromStdString(file); };
         d->BitBtn1->click();
