@@ -250,9 +250,10 @@ void ImportBatch::WriteDataSetRow(std::int32_t layer, std::int32_t id, std::span
 void ImportBatch::WriteDataSetRows(std::int32_t layer, std::span<const DataSetRow> rows) {
     if (rows.empty()) return;
     // The held rows go first, beside the indexes still being made; a data set
-    // joins the transaction through the point table.
+    // joins the transaction through the point table, so one not joined yet
+    // waits for every build.
     writePending();
-    indexes_->waitAll();
+    if (!ctx().hasLookedUpDataSet(layer)) indexes_->waitAll();
     detail::DataSet* ds = ctx().dataSet(layer);
     if (!ds) return;
     if (ds->idField < 0)
@@ -318,6 +319,12 @@ void ImportBatch::WriteDataSetRows(std::int32_t layer, std::span<const DataSetRo
         fill(r);
     });
     indexes_->waitAll();
+}
+
+void ImportBatch::JoinDataSet(std::int32_t layer) {
+    if (ctx().hasLookedUpDataSet(layer)) return;
+    indexes_->waitAll();
+    ctx().dataSet(layer);
 }
 
 void ImportBatch::MovePointsToLayer(std::span<const std::int32_t> pointIds, std::int32_t layer) {

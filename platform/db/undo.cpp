@@ -13,6 +13,8 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "platform/db/connection.h"
 #include "platform/db/undoswitch.h"
@@ -255,10 +257,20 @@ int walHook(void* ctx, sqlite3* db, const char* schema, int pages) {
         logPages = c.undo->undoPagesInWal;
     }
     if (pages < 1000 + logPages) return SQLITE_OK;
+    if (c.undo && c.undo->holdCheckpoint) {
+        c.undo->checkpointDue = true;
+        return SQLITE_OK;
+    }
     int log = -1, done = -1;
     const int rc = sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, &log, &done);
     if (rc == SQLITE_OK && log >= 0 && log == done) markDurable(c);
     return SQLITE_OK;
+}
+
+void heldCheckpoint(Connection& c) {
+    int log = -1, done = -1;
+    const int rc = sqlite3_wal_checkpoint_v2(c.db(), "main", SQLITE_CHECKPOINT_PASSIVE, &log, &done);
+    if (rc == SQLITE_OK && log >= 0 && log == done) markDurable(c);
 }
 
 bool walIsEmpty(const std::string& path) {
@@ -946,6 +958,30 @@ void pruneUndo(Connection& c) {
 }
 
 void markUndoDurable(Connection& c) { markDurable(c); }
+
+void holdCheckpoints(Connection& c) {
+    if (c.undo) c.undo->holdCheckpoint = true;
+}
+
+void runHeldCheckpoints(std::span<Connection* const> conns) {
+    std::vector<Connection*> due;
+    for (Connection* c : conns) {
+        if (!c->undo) continue;
+        if (c->undo->checkpointDue) due.push_back(c);
+        c->undo->holdCheckpoint = c->undo->checkpointDue = false;
+    }
+    // Each connection is used by one thread at a time: the caller waits here.
+    std::vector<std::thread> others;
+    for (std::size_t i = 1; i < due.size(); ++i) {
+        try {
+            others.emplace_back([c = due[i]] { heldCheckpoint(*c); });
+        } catch (const std::system_error&) {
+            heldCheckpoint(*due[i]);
+        }
+    }
+    if (!due.empty()) heldCheckpoint(*due[0]);
+    for (std::thread& t : others) t.join();
+}
 
 void closeUndo(Connection& c) {
     if (!c.undo) return;

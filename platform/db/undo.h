@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -143,6 +144,9 @@ struct UndoFile {
     // sets off a checkpoint leaves out.
     int walPages = 0;
     int undoPagesInWal = 0;
+    // A checkpoint that a commit sets off waits for runHeldCheckpoints().
+    bool holdCheckpoint = false;
+    bool checkpointDue = false;
 };
 
 // The connection of a file open in this process, by canonical path.
@@ -166,6 +170,11 @@ void openUndo(Connection& c, bool writable, const FindOpen& find);
 void recoverUndo(Connection& c, const FindOpen& find);
 // Everything committed on the connection is on disk (flushBuffers).
 void markUndoDurable(Connection& c);
+// The checkpoints that the next commits on `c` set off wait until
+// runHeldCheckpoints(), which makes those of several files side by side, each
+// on a thread of its own, and returns when all are done.
+void holdCheckpoints(Connection& c);
+void runHeldCheckpoints(std::span<Connection* const> conns);
 // Deletes the rows that may go; called before a connection's write
 // transaction begins and when it closes.
 void pruneUndo(Connection& c);
