@@ -1722,27 +1722,15 @@ void Transaction::Group::commit() {
             throw;
         }
     }
-    // The checkpoints that the commits set off run side by side once all
-    // committed (or one failed), before the bookkeeping that follows them.
-    struct HeldCheckpoints {
-        std::vector<Connection*> conns;
-        bool run = false;
-        void finish() {
-            if (run) return;
-            run = true;
-            runHeldCheckpoints(conns);
-        }
-        ~HeldCheckpoints() { finish(); }
-    } held;
-    if (files.size() >= 2) {
-        for (Member* m : files) {
-            held.conns.push_back(m->conn.get());
-            holdCheckpoints(*m->conn);
-        }
-    }
+    // The checkpoint that a file's commit sets off runs beside the next
+    // commits; all are done before the bookkeeping that follows them.
+    GroupCheckpoints held;
+    if (files.size() >= 2)
+        for (Member* m : files) held.hold(*m->conn);
     for (std::size_t i = 0; i < files.size(); ++i) {
         try {
             files[i]->scope->commit();
+            held.committed(*files[i]->conn);
         } catch (const DbError&) {
             held.finish();
             if (tx) {

@@ -959,29 +959,32 @@ void pruneUndo(Connection& c) {
 
 void markUndoDurable(Connection& c) { markDurable(c); }
 
-void holdCheckpoints(Connection& c) {
-    if (c.undo) c.undo->holdCheckpoint = true;
+void GroupCheckpoints::hold(Connection& c) {
+    if (!c.undo) return;
+    c.undo->holdCheckpoint = true;
+    held_.push_back(&c);
 }
 
-void runHeldCheckpoints(std::span<Connection* const> conns) {
-    std::vector<Connection*> due;
-    for (Connection* c : conns) {
-        if (!c->undo) continue;
-        if (c->undo->checkpointDue) due.push_back(c);
-        c->undo->holdCheckpoint = c->undo->checkpointDue = false;
+void GroupCheckpoints::committed(Connection& c) {
+    if (!c.undo || !c.undo->holdCheckpoint) return;
+    c.undo->holdCheckpoint = false;
+    if (!c.undo->checkpointDue) return;
+    c.undo->checkpointDue = false;
+    try {
+        running_.emplace_back([&c] { heldCheckpoint(c); });
+    } catch (const std::system_error&) {
+        heldCheckpoint(c);
     }
-    // Each connection is used by one thread at a time: the caller waits here.
-    std::vector<std::thread> others;
-    for (std::size_t i = 1; i < due.size(); ++i) {
-        try {
-            others.emplace_back([c = due[i]] { heldCheckpoint(*c); });
-        } catch (const std::system_error&) {
-            heldCheckpoint(*due[i]);
-        }
-    }
-    if (!due.empty()) heldCheckpoint(*due[0]);
-    for (std::thread& t : others) t.join();
 }
+
+void GroupCheckpoints::finish() {
+    for (Connection* c : held_) committed(*c);
+    held_.clear();
+    for (std::thread& t : running_) t.join();
+    running_.clear();
+}
+
+GroupCheckpoints::~GroupCheckpoints() { finish(); }
 
 void closeUndo(Connection& c) {
     if (!c.undo) return;
