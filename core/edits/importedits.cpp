@@ -28,7 +28,7 @@ using kavro::db::Value;
 namespace {
 
 constexpr std::size_t kSnumLength = 20;
-// Helper points of vertices written to one statement.
+// Rows appended by one call of appendRows.
 constexpr int kHelperRowsPerStatement = 20000;
 
 double heightOrNone(double h) { return std::fabs(h) < 1e20 ? h : 1e20; }
@@ -99,7 +99,12 @@ void ImportBatch::appendBulk(Table& t, int count, const std::function<void(int)>
     indexes_->wait(t);
     const bool rebuild = worthRebuild(t, static_cast<std::size_t>(count));
     if (rebuild) t.dropSecondaryIndexes();
-    t.appendRows(count, fill);
+    // In parts, so that the rows held before they are written stay few; a
+    // failure of any part fails the batch as a whole.
+    for (int first = 0; first < count; first += kHelperRowsPerStatement) {
+        const int part = std::min(kHelperRowsPerStatement, count - first);
+        t.appendRows(part, [&](int k) { fill(first + k); });
+    }
     if (rebuild) indexes_->start(t);
 }
 
