@@ -160,6 +160,8 @@ public:
     // The layer's data set, opened within the transaction; null when the
     // layer has no data set file.
     DataSet* dataSet(std::int32_t nr);
+    // Whether dataSet(nr) was asked for already (it then opens nothing).
+    bool hasLookedUpDataSet(std::int32_t nr) const { return dataSets_.count(nr) != 0; }
 
     // Texts owned by objects are set free one object at a time (a single
     // deletion) or in one sweep at the end (layer clearing).

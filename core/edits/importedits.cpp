@@ -28,7 +28,7 @@ using kavro::db::Value;
 namespace {
 
 constexpr std::size_t kSnumLength = 20;
-// Helper points of vertices written to one statement.
+// Rows appended by one call of appendRows.
 constexpr int kHelperRowsPerStatement = 20000;
 
 double heightOrNone(double h) { return std::fabs(h) < 1e20 ? h : 1e20; }
@@ -99,7 +99,12 @@ void ImportBatch::appendBulk(Table& t, int count, const std::function<void(int)>
     indexes_->wait(t);
     const bool rebuild = worthRebuild(t, static_cast<std::size_t>(count));
     if (rebuild) t.dropSecondaryIndexes();
-    t.appendRows(count, fill);
+    // In parts, so that the rows held before they are written stay few; a
+    // failure of any part fails the batch as a whole.
+    for (int first = 0; first < count; first += kHelperRowsPerStatement) {
+        const int part = std::min(kHelperRowsPerStatement, count - first);
+        t.appendRows(part, [&](int k) { fill(first + k); });
+    }
     if (rebuild) indexes_->start(t);
 }
 
@@ -250,9 +255,10 @@ void ImportBatch::WriteDataSetRow(std::int32_t layer, std::int32_t id, std::span
 void ImportBatch::WriteDataSetRows(std::int32_t layer, std::span<const DataSetRow> rows) {
     if (rows.empty()) return;
     // The held rows go first, beside the indexes still being made; a data set
-    // joins the transaction through the point table.
+    // joins the transaction through the point table, so one not joined yet
+    // waits for every build.
     writePending();
-    indexes_->waitAll();
+    if (!ctx().hasLookedUpDataSet(layer)) indexes_->waitAll();
     detail::DataSet* ds = ctx().dataSet(layer);
     if (!ds) return;
     if (ds->idField < 0)
@@ -318,6 +324,12 @@ void ImportBatch::WriteDataSetRows(std::int32_t layer, std::span<const DataSetRo
         fill(r);
     });
     indexes_->waitAll();
+}
+
+void ImportBatch::JoinDataSet(std::int32_t layer) {
+    if (ctx().hasLookedUpDataSet(layer)) return;
+    indexes_->waitAll();
+    ctx().dataSet(layer);
 }
 
 void ImportBatch::MovePointsToLayer(std::span<const std::int32_t> pointIds, std::int32_t layer) {

@@ -95,6 +95,10 @@ public:
         std::vector<DataSetCell> Cells;
     };
     void WriteDataSetRows(std::int32_t layer, std::span<const DataSetRow> rows);
+    // Joins the data set of `layer` to the batch now (nothing when the layer
+    // has none): its rows are then written beside the index builds of the
+    // other files, which joining it later would wait for.
+    void JoinDataSet(std::int32_t layer);
 
     // The points (Id_p) go on `layer`; missing ones are passed over.
     void MovePointsToLayer(std::span<const std::int32_t> pointIds, std::int32_t layer);

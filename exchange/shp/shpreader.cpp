@@ -230,6 +230,7 @@ ShpImportResult ImportShapefile(Ttabele& table, const std::string& fileName, con
         if (isPointType(type)) BeginPointStore(session);
         kavro::edits::ImportBatch batch(table);
         if (nr < 0) nr = kavro::edits::EnsureImportLayer(table, layerName);
+        if (attributes) batch.JoinDataSet(nr);
         if (isPointType(type)) {
             std::int64_t running = 0;
             // The store's own batch ends inside the import's edit, also when

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <thread>
@@ -940,9 +941,10 @@ void TableImpl::appendRows(int count, const std::function<void(int)>& fill) {
     sync();
     const int n = static_cast<int>(schema->fields.size());
     const int ai = schema->autoinc;
-    std::vector<std::vector<Value>> rows;
+    // The rows one after another in one array: row k's field i at k * n + i.
+    std::vector<Value> rows;
     std::vector<char> withId;
-    rows.reserve(static_cast<std::size_t>(count));
+    rows.reserve(static_cast<std::size_t>(count) * static_cast<std::size_t>(n));
     try {
         for (int k = 0; k < count; ++k) {
             append();
@@ -953,7 +955,7 @@ void TableImpl::appendRows(int count, const std::function<void(int)>& fill) {
                     error(K::Required, msg::required(schema->fields[i].name), file());
             }
             withId.push_back(ai >= 0 && !buf_[ai].isNull());
-            rows.push_back(std::move(buf_));
+            for (Value& v : buf_) rows.push_back(std::move(v));
             state_ = Table::State::Browse;
         }
     } catch (...) {
@@ -967,15 +969,24 @@ void TableImpl::appendRows(int count, const std::function<void(int)>& fill) {
     constexpr std::size_t kMostRows = 32;
     sqlite3* db = conn->db();
     std::int64_t id = 0;
-    for (std::size_t first = 0; first < rows.size();) {
+    std::string sql;  // the statement of the last shape
+    std::size_t sqlRows = 0;
+    bool sqlGiven = false;
+    const auto rowCount = static_cast<std::size_t>(count);
+    const auto width = static_cast<std::size_t>(n);
+    for (std::size_t first = 0; first < rowCount;) {
         const bool given = withId[first];
         std::size_t end = first + 1;
-        while (end < rows.size() && end - first < kMostRows && withId[end] == given) ++end;
+        while (end < rowCount && end - first < kMostRows && withId[end] == given) ++end;
         const std::string& one = given ? schema->insertWithId : schema->insertSql;
         const auto values = one.find(" VALUES (");
         if (values == std::string::npos) end = first + 1;  // DEFAULT VALUES: one a statement
-        std::string sql = one;
-        for (std::size_t k = first + 1; k < end; ++k) sql += ", " + one.substr(values + 8);
+        if (end - first != sqlRows || given != sqlGiven) {
+            sql = one;
+            for (std::size_t k = first + 1; k < end; ++k) sql.append(", ").append(one, values + 8);
+            sqlRows = end - first;
+            sqlGiven = given;
+        }
         sqlite3_stmt* s = conn->prepare(sql);
         {
             StmtReset guard(s);
@@ -983,7 +994,7 @@ void TableImpl::appendRows(int count, const std::function<void(int)>& fill) {
             for (std::size_t k = first; k < end; ++k) {
                 for (int i = 0; i < n; ++i) {
                     if (i == ai && !given) continue;
-                    if (bindValue(s, b++, rows[k][static_cast<std::size_t>(i)]) != SQLITE_OK)
+                    if (bindValue(s, b++, rows[k * width + static_cast<std::size_t>(i)]) != SQLITE_OK)
                         conn->fail(sqlite3_errcode(db));
                 }
             }
@@ -997,7 +1008,7 @@ void TableImpl::appendRows(int count, const std::function<void(int)>& fill) {
         conn->bump();
         first = end;
     }
-    std::vector<Value>& last = rows.back();
+    std::vector<Value> last(std::make_move_iterator(rows.end() - n), std::make_move_iterator(rows.end()));
     if (ai >= 0) last[static_cast<std::size_t>(ai)] = Value(static_cast<long long>(id));
     placeWritten(Row{id, std::move(last)});
 }
@@ -1711,10 +1722,17 @@ void Transaction::Group::commit() {
             throw;
         }
     }
+    // The checkpoint that a file's commit sets off runs beside the next
+    // commits; all are done before the bookkeeping that follows them.
+    GroupCheckpoints held;
+    if (files.size() >= 2)
+        for (Member* m : files) held.hold(*m->conn);
     for (std::size_t i = 0; i < files.size(); ++i) {
         try {
             files[i]->scope->commit();
+            held.committed(*files[i]->conn);
         } catch (const DbError&) {
+            held.finish();
             if (tx) {
                 // Those before it committed: they go back to before the group.
                 for (std::size_t j = i; j-- > 0;) {
@@ -1728,6 +1746,7 @@ void Transaction::Group::commit() {
             throw;
         }
     }
+    held.finish();
     if (tx) {
         for (std::size_t i = 0; i < files.size(); ++i)
             noteGroupCommitted(*files[i]->conn, written[i].seq, tx, static_cast<int>(files.size()));

@@ -13,6 +13,8 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "platform/db/connection.h"
 #include "platform/db/undoswitch.h"
@@ -255,10 +257,20 @@ int walHook(void* ctx, sqlite3* db, const char* schema, int pages) {
         logPages = c.undo->undoPagesInWal;
     }
     if (pages < 1000 + logPages) return SQLITE_OK;
+    if (c.undo && c.undo->holdCheckpoint) {
+        c.undo->checkpointDue = true;
+        return SQLITE_OK;
+    }
     int log = -1, done = -1;
     const int rc = sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, &log, &done);
     if (rc == SQLITE_OK && log >= 0 && log == done) markDurable(c);
     return SQLITE_OK;
+}
+
+void heldCheckpoint(Connection& c) {
+    int log = -1, done = -1;
+    const int rc = sqlite3_wal_checkpoint_v2(c.db(), "main", SQLITE_CHECKPOINT_PASSIVE, &log, &done);
+    if (rc == SQLITE_OK && log >= 0 && log == done) markDurable(c);
 }
 
 bool walIsEmpty(const std::string& path) {
@@ -946,6 +958,33 @@ void pruneUndo(Connection& c) {
 }
 
 void markUndoDurable(Connection& c) { markDurable(c); }
+
+void GroupCheckpoints::hold(Connection& c) {
+    if (!c.undo) return;
+    c.undo->holdCheckpoint = true;
+    held_.push_back(&c);
+}
+
+void GroupCheckpoints::committed(Connection& c) {
+    if (!c.undo || !c.undo->holdCheckpoint) return;
+    c.undo->holdCheckpoint = false;
+    if (!c.undo->checkpointDue) return;
+    c.undo->checkpointDue = false;
+    try {
+        running_.emplace_back([&c] { heldCheckpoint(c); });
+    } catch (const std::system_error&) {
+        heldCheckpoint(c);
+    }
+}
+
+void GroupCheckpoints::finish() {
+    for (Connection* c : held_) committed(*c);
+    held_.clear();
+    for (std::thread& t : running_) t.join();
+    running_.clear();
+}
+
+GroupCheckpoints::~GroupCheckpoints() { finish(); }
 
 void closeUndo(Connection& c) {
     if (!c.undo) return;

@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -143,6 +144,9 @@ struct UndoFile {
     // sets off a checkpoint leaves out.
     int walPages = 0;
     int undoPagesInWal = 0;
+    // A checkpoint that a commit sets off waits for GroupCheckpoints.
+    bool holdCheckpoint = false;
+    bool checkpointDue = false;
 };
 
 // The connection of a file open in this process, by canonical path.
@@ -166,6 +170,24 @@ void openUndo(Connection& c, bool writable, const FindOpen& find);
 void recoverUndo(Connection& c, const FindOpen& find);
 // Everything committed on the connection is on disk (flushBuffers).
 void markUndoDurable(Connection& c);
+// The checkpoints of the files of a group commit: the one a file's commit
+// sets off is held until committed() is told, then made on a thread of its
+// own while the next files commit; finish() (or the destructor) waits for
+// them all. A file is not used otherwise until then.
+class GroupCheckpoints {
+public:
+    GroupCheckpoints() = default;
+    GroupCheckpoints(const GroupCheckpoints&) = delete;
+    GroupCheckpoints& operator=(const GroupCheckpoints&) = delete;
+    ~GroupCheckpoints();
+    void hold(Connection& c);
+    void committed(Connection& c);
+    void finish();
+
+private:
+    std::vector<Connection*> held_;
+    std::vector<std::thread> running_;
+};
 // Deletes the rows that may go; called before a connection's write
 // transaction begins and when it closes.
 void pruneUndo(Connection& c);

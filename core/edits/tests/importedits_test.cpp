@@ -308,12 +308,14 @@ TEST_F(ImportEdits, ALargeLoadOfHelperPointsKeepsThePointTablesIndexes) {
 
 // A bulk load of vertex points, then objects on them with their data-set
 // rows: the point table's and l's indexes are made while the objects and the
-// rows are written, and each file ends with all its indexes and rows.
+// rows are written (the rows beside the point table's builds when the data
+// set joined first), and each file ends with all its indexes and rows.
 struct LargeImport {
     std::vector<std::int32_t> points;
     std::vector<std::int32_t> objects;
 };
-LargeImport writeLargeImport(ImportBatch& batch, int chains) {
+LargeImport writeLargeImport(ImportBatch& batch, int chains, bool joinFirst = false) {
+    if (joinFirst) batch.JoinDataSet(2);
     std::vector<ImportBatch::Spot> spots;
     for (int k = 0; k < 5 * chains; ++k) spots.push_back({1000.0 + k, 2000.0 + (k % 5), 1e20});
     LargeImport r;
@@ -334,40 +336,45 @@ TEST_F(ImportEdits, ObjectsAndRowsWrittenWhileIndexesAreMadeKeepEveryIndex) {
     const std::vector<std::string> files = {pointFile(), l, o, dataSetFile(2)};
     std::vector<std::string> indexes;
     for (const std::string& f : files) indexes.push_back(sqlIndexes(f));
-    const std::vector<std::int64_t> before = counts();
-    constexpr int kChains = 5'000;
-    LargeImport r;
-    {
-        ImportBatch batch(t());
-        writeLargeImport(batch, kChains);
-    }
-    EXPECT_EQ(counts(), before);
-    {
-        ImportBatch batch(t());
-        r = writeLargeImport(batch, kChains);
-        // Waits for the point table's indexes.
-        const std::int32_t moved[] = {r.points[7]};
-        batch.MovePointsToLayer(moved, 2);
-        batch.Commit();
-    }
-    for (std::size_t k = 0; k < files.size(); ++k) EXPECT_EQ(sqlIndexes(files[k]), indexes[k]) << files[k];
-    EXPECT_EQ(counts(), (std::vector<std::int64_t>{before[0] + 5 * kChains, before[1] + kChains,
-                                                  before[2] + 5 * kChains, before[3] + kChains}));
-    Table p = Table::open(pointFile(), OpenMode::ReadOnly);
-    p.setIndex("numer");
-    ASSERT_TRUE(p.findKey({Value("@" + std::to_string(r.points[7]))}));
-    EXPECT_EQ(p.rowId(), r.points[7]);
-    EXPECT_EQ(p.field("warstwa").asInteger(), 2);
-    Table lt = Table::open(l, OpenMode::ReadOnly);
-    lt.setIndex("Id_p_l");
-    ASSERT_TRUE(lt.findKey({Value(r.points.back())}));
-    EXPECT_DOUBLE_EQ(lt.field("x").asFloat(), 1000.0 + 5 * kChains - 1);
-    for (const std::size_t c : {std::size_t{0}, std::size_t{kChains / 2}, std::size_t{kChains - 1}}) {
-        SCOPED_TRACE(c);
-        const std::string rows = objectRows(o, l, r.objects[c]);
-        EXPECT_NE(rows.find("| " + std::to_string(r.points[5 * c + 4]) + " "), std::string::npos) << rows;
-        EXPECT_NE(rows.find("-> end"), std::string::npos) << rows;
-        EXPECT_EQ(text(dataSetFile(2), r.objects[c], "nazwa"), "d" + std::to_string(c));
+    for (const bool joinFirst : {false, true}) {
+        SCOPED_TRACE(joinFirst ? "data set joined first" : "data set joined with its rows");
+        const std::vector<std::int64_t> before = counts();
+        // A load at least as large as the table, so that its indexes are made again.
+        const int kChains = joinFirst ? 6'000 : 5'000;
+        LargeImport r;
+        {
+            ImportBatch batch(t());
+            writeLargeImport(batch, kChains, joinFirst);
+        }
+        EXPECT_EQ(counts(), before);
+        {
+            ImportBatch batch(t());
+            r = writeLargeImport(batch, kChains, joinFirst);
+            // Waits for the point table's indexes.
+            const std::int32_t moved[] = {r.points[7]};
+            batch.MovePointsToLayer(moved, 2);
+            batch.Commit();
+        }
+        for (std::size_t k = 0; k < files.size(); ++k) EXPECT_EQ(sqlIndexes(files[k]), indexes[k]) << files[k];
+        EXPECT_EQ(counts(), (std::vector<std::int64_t>{before[0] + 5 * kChains, before[1] + kChains,
+                                                      before[2] + 5 * kChains, before[3] + kChains}));
+        Table p = Table::open(pointFile(), OpenMode::ReadOnly);
+        p.setIndex("numer");
+        ASSERT_TRUE(p.findKey({Value("@" + std::to_string(r.points[7]))}));
+        EXPECT_EQ(p.rowId(), r.points[7]);
+        EXPECT_EQ(p.field("warstwa").asInteger(), 2);
+        Table lt = Table::open(l, OpenMode::ReadOnly);
+        lt.setIndex("Id_p_l");
+        ASSERT_TRUE(lt.findKey({Value(r.points.back())}));
+        EXPECT_DOUBLE_EQ(lt.field("x").asFloat(), 1000.0 + 5 * kChains - 1);
+        for (const int k : {0, kChains / 2, kChains - 1}) {
+            SCOPED_TRACE(k);
+            const auto c = static_cast<std::size_t>(k);
+            const std::string rows = objectRows(o, l, r.objects[c]);
+            EXPECT_NE(rows.find("| " + std::to_string(r.points[5 * c + 4]) + " "), std::string::npos) << rows;
+            EXPECT_NE(rows.find("-> end"), std::string::npos) << rows;
+            EXPECT_EQ(text(dataSetFile(2), r.objects[c], "nazwa"), "d" + std::to_string(c));
+        }
     }
 }
 
@@ -390,13 +397,18 @@ TEST_F(ImportEditsFullDisk, AFailureBesideTheIndexBuildsFailsTheWholeImport) {
     std::vector<std::string> indexes;
     for (const std::string& f : files) indexes.push_back(sqlIndexes(f));
     const std::vector<std::int64_t> before = counts();
-    for (const long step : {1L, 20L}) {
-        SCOPED_TRACE(step);
+    struct Case {
+        long step;
+        bool joinFirst;
+    };
+    for (const Case c : {Case{1, false}, Case{20, false}, Case{20, true}}) {
+        SCOPED_TRACE(c.step);
+        SCOPED_TRACE(c.joinFirst ? "data set joined first" : "data set joined with its rows");
         bool failed = false;
         try {
             ImportBatch batch(t());
-            faults::arm(faults::Fault::DiskFull, step);
-            writeLargeImport(batch, 5'000);
+            faults::arm(faults::Fault::DiskFull, c.step);
+            writeLargeImport(batch, 5'000, c.joinFirst);
             batch.Commit();
         } catch (const DbError&) {
             failed = true;

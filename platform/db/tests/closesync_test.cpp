@@ -2,6 +2,7 @@
 // committed through it and not yet durable, and nothing else.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/db/testsupport/faults.h"
@@ -191,6 +192,51 @@ TEST(CloseSync, AWriteIsSyncedAtTheClose) {
         Table again = Table::open(f.a);
         EXPECT_EQ(readAll(again), 16);
     }
+}
+
+// A commit large enough to set off a checkpoint in each file has put its
+// rows into both files (not only their WALs) before it returns: their
+// checkpoints are held until both committed, then run side by side. A later
+// commit of one file alone checkpoints as before.
+TEST(CloseSync, ALargeCommitOverTwoFilesCheckpointsBoth) {
+    TableDef def;
+    def.fields = {{"Id", FieldType::AutoInc}, {"b", FieldType::Blob}};
+    def.indexes = {primaryIndex("Id", "Id")};
+    TempDir dir;
+    const std::string a = dir / "a.db", b = dir / "b.db";
+    createTable(a, def);
+    createTable(b, def);
+    const std::string bytes(3000, 'x');
+    // Rows of more pages than the WAL takes before a checkpoint.
+    const auto fill = [&](Table& t) { t.appendRows(1200, [&](int) { t["b"].setBlob(bytes); }); };
+    // The rows in the file alone, read from a copy without its WAL.
+    int copies = 0;
+    const auto rowsInFile = [&](const std::string& path) {
+        const std::string copy = dir / ("copy" + std::to_string(copies++) + ".db");
+        std::filesystem::copy_file(path, copy);
+        return Table::open(copy, OpenMode::ReadOnly).recordCount();
+    };
+    Table ta = Table::open(a), tb = Table::open(b);
+    {
+        Transaction tx({&ta, &tb});
+        fill(ta);
+        fill(tb);
+        tx.commit();
+    }
+    EXPECT_EQ(rowsInFile(a), 1200);
+    EXPECT_EQ(rowsInFile(b), 1200);
+    {
+        Transaction tx(ta);
+        fill(ta);
+        tx.commit();
+    }
+    EXPECT_EQ(rowsInFile(a), 2400);
+    {
+        Transaction tx({&ta, &tb});
+        fill(tb);
+        tx.commit();
+    }
+    EXPECT_EQ(rowsInFile(b), 2400);
 }
 
 }  // namespace
