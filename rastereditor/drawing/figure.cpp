@@ -1,10 +1,12 @@
 // Drawing of point lists as clipped open and closed figures.
+#include <QImage>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/canvas.h"
-#include "raster/bmpreader.h"
+#include "rastereditor/drawing/effects.h"
 #include "rastereditor/drawing/patterns.h"
 #include "rastereditor/drawing/lists.h"
 #include "rastereditor/drawing/preferences.h"
@@ -17,30 +19,9 @@ namespace {
 
 // The picture repeated from the polygon's top-left corner, inside the polygon.
 void TileBitmap(gdi::Canvas& canvas, const std::vector<gdi::Point>& dev, const std::string& bmpBytes) {
-    BmpReader bmp(BmpReader::FromBytes{}, bmpBytes);
-    if (!bmp.valid() || bmp.width() <= 0 || bmp.height() <= 0) return;
-    const int w = bmp.width(), h = bmp.height();
-    std::vector<gdi::Colour> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        if (!bmp.ReadRow(y)) return;
-        for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y) * w + x] = bmp.PixelColour(x) & 0xFFFFFF;
-    }
-    int left = dev[0].x, top = dev[0].y;
-    for (const gdi::Point& p : dev) {
-        left = std::min(left, p.x);
-        top = std::min(top, p.y);
-    }
-    const int depth = canvas.save();
-    if (canvas.intersectClipPolygon(dev)) {
-        const gdi::Rect box = canvas.clipBox();
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x)
-                if (canvas.isVisible(x, y)) {
-                    const int bx = ((x - left) % w + w) % w, by = ((y - top) % h + h) % h;
-                    canvas.setPixel(x, y, pixels[static_cast<std::size_t>(by) * w + bx]);
-                }
-    }
-    canvas.restore(depth);
+    const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bmpBytes.data()),
+                                          static_cast<int>(bmpBytes.size()), "BMP");
+    if (!image.isNull()) FillPolygonTiled(canvas, dev, image);
 }
 
 std::vector<gdi::Point> ToDevice(const std::vector<TSGPoint>& pts, const TSGGraphicsTransformer& t) {
