@@ -70,6 +70,32 @@ std::optional<std::string> ReadPointDocument(const std::string& tableFolder, con
     return big.bytes();
 }
 
+std::optional<PointDocumentRecord> ReadPointDocumentRecord(const std::string& tableFolder,
+                                                           const std::string& tableName, std::int32_t documentId) {
+    const std::string file = PointDocumentTableFile(tableFolder, tableName);
+    if (file.empty()) return std::nullopt;
+    kavro::db::Query q(kavro::fs::parentPath(file));
+    q.exec("SELECT big, opis FROM " + kavro::db::quoteTableName(kavro::fs::fileName(file)) + " WHERE Id = ?",
+           {kavro::db::Value(std::int64_t{documentId})});
+    if (!q.next()) return std::nullopt;
+    PointDocumentRecord r;
+    const kavro::db::Value big = q.value(0);
+    if (!big.isNull()) r.Big = big.bytes();
+    const kavro::db::Value opis = q.value(1);
+    if (!opis.isNull()) r.Opis = opis.bytes();
+    return r;
+}
+
+bool WritePointDocumentDescription(const std::string& tableFolder, const std::string& tableName,
+                                   std::int32_t documentId, const std::string& opis) {
+    const std::string file = PointDocumentTableFile(tableFolder, tableName);
+    if (file.empty()) return false;
+    kavro::db::Query q(kavro::fs::parentPath(file));
+    q.exec("UPDATE " + kavro::db::quoteTableName(kavro::fs::fileName(file)) + " SET opis = ? WHERE Id = ?",
+           {kavro::db::Value(opis), kavro::db::Value(std::int64_t{documentId})});
+    return q.rowsAffected() > 0;
+}
+
 std::string DocumentFileExtension(std::string_view b) {
     auto starts = [b](std::string_view sig) { return b.substr(0, sig.size()) == sig; };
     using namespace std::string_view_literals;
