@@ -136,6 +136,18 @@ bool FrameAssembler::EndFrame() {
     return true;
 }
 
+QImage FrameAssembler::Partial() const {
+    if (!started_ || passBit(p_.Format) != 0 || p_.BytesPerLine <= 0) return {};
+    const std::size_t bpl = static_cast<std::size_t>(p_.BytesPerLine);
+    const int lines = static_cast<int>(std::min<std::size_t>(frame_.size() / bpl, std::numeric_limits<int>::max()));
+    if (lines == 0) return {};
+    FrameAssembler part(max_);
+    FrameParameters p = p_;
+    p.Lines = lines;
+    if (!part.Begin(p) || !part.Add(frame_.data(), bpl * static_cast<std::size_t>(lines)) || !part.EndFrame()) return {};
+    return part.Image();
+}
+
 QImage FrameAssembler::Image() const {
     if (!complete_) return {};
     const std::size_t w = static_cast<std::size_t>(width_);

@@ -247,7 +247,8 @@ SourceSettings ScanSession::Settings(const std::string& device) const {
     return s;
 }
 
-ScanResult Acquire(const ScanRequest& request, const ScanProgress& progress, const std::atomic<bool>* cancel) {
+ScanResult Acquire(const ScanRequest& request, const ScanProgress& progress, const std::atomic<bool>* cancel,
+                   const ScanPreview& preview) {
     ScanSession session;
     if (!session.Ok()) return failure(ScanStatus::Failed, "SANE");
     Device dev(request.Device);
@@ -316,6 +317,8 @@ ScanResult Acquire(const ScanRequest& request, const ScanProgress& progress, con
             }
             const int percent = frames.Percent();
             if (progress && percent != lastPercent) progress(percent);
+            if (preview && percent / 10 != lastPercent / 10 && percent < 100)
+                if (const QImage part = frames.Partial(); !part.isNull()) preview(part);
             lastPercent = percent;
         }
         if (!frames.EndFrame()) {
@@ -338,7 +341,7 @@ ScanJob::~ScanJob() {
     if (thread_.joinable()) thread_.join();
 }
 
-void ScanJob::Start(ScanRequest request, std::function<void()> finished) {
+void ScanJob::Start(ScanRequest request, std::function<void()> finished, bool preview) {
     if (thread_.joinable()) {
         cancel_ = true;
         thread_.join();
@@ -347,11 +350,26 @@ void ScanJob::Start(ScanRequest request, std::function<void()> finished) {
     percent_ = 0;
     running_ = true;
     result_ = {};
-    thread_ = std::thread([this, request = std::move(request), finished = std::move(finished)] {
-        result_ = Acquire(request, [this](int p) { percent_ = p; }, &cancel_);
+    {
+        std::lock_guard lock(previewMutex_);
+        preview_ = {};
+    }
+    thread_ = std::thread([this, preview, request = std::move(request), finished = std::move(finished)] {
+        ScanPreview show;
+        if (preview)
+            show = [this](const QImage& part) {
+                std::lock_guard lock(previewMutex_);
+                preview_ = part;
+            };
+        result_ = Acquire(request, [this](int p) { percent_ = p; }, &cancel_, show);
         running_ = false;
         if (finished) finished();
     });
+}
+
+QImage ScanJob::Preview() const {
+    std::lock_guard lock(previewMutex_);
+    return preview_;
 }
 
 ScanResult ScanJob::Wait() {

@@ -84,10 +84,14 @@ struct ScanRequest {
 // Percent of the image transferred, 0..100 (called on the scanning thread).
 using ScanProgress = std::function<void(int percent)>;
 
+// The lines received so far of a one-pass image (called on the scanning
+// thread, after every tenth of the transfer).
+using ScanPreview = std::function<void(const QImage& part)>;
+
 // Acquires one image synchronously, on the calling thread. `cancel` set by
 // another thread ends the transfer with Cancelled.
 ScanResult Acquire(const ScanRequest& request, const ScanProgress& progress = {},
-                   const std::atomic<bool>* cancel = nullptr);
+                   const std::atomic<bool>* cancel = nullptr, const ScanPreview& preview = {});
 
 // Acquire on a thread of its own.
 class ScanJob {
@@ -98,10 +102,13 @@ public:
     ScanJob& operator=(const ScanJob&) = delete;
 
     // `finished` is called on the scanning thread when the result is ready.
-    void Start(ScanRequest request, std::function<void()> finished = {});
+    // With `preview`, Preview() follows the transfer.
+    void Start(ScanRequest request, std::function<void()> finished = {}, bool preview = false);
     void Cancel() { cancel_ = true; }
     bool Running() const { return running_; }
     int Percent() const { return percent_; }
+    // The part of the image received so far; null before the first tenth.
+    QImage Preview() const;
     // Waits for the thread; the result of the last Start.
     ScanResult Wait();
 
@@ -110,6 +117,8 @@ private:
     std::atomic<bool> cancel_{false};
     std::atomic<bool> running_{false};
     std::atomic<int> percent_{0};
+    mutable std::mutex previewMutex_;
+    QImage preview_;
     ScanResult result_;
 };
 
@@ -141,6 +150,8 @@ public:
     bool Complete() const { return complete_; }
     // The image of the frames received; null until Complete().
     QImage Image() const;
+    // The whole lines of a one-pass frame in progress; null for others.
+    QImage Partial() const;
     const std::string& Error() const { return error_; }
 
 private:

@@ -133,13 +133,24 @@ TEST_F(ScanAcquire, GivesThePixelsOfSanesOwnFrontEnd) {
         settings["test-picture"] = c.picture;
         Configure(settings);
         std::vector<int> seen;
-        const ScanResult r = Acquire(requestFor(c.mode, c.dpi), [&](int p) { seen.push_back(p); });
+        std::vector<QImage> parts;
+        const ScanResult r = Acquire(requestFor(c.mode, c.dpi), [&](int p) { seen.push_back(p); }, nullptr,
+                                     [&](const QImage& part) { parts.push_back(part); });
         ASSERT_EQ(r.Status, ScanStatus::Done) << r.Message;
         EXPECT_EQ(r.Image.format(), c.format);
         expectSamePixels(r.Image, reference(c.reference));
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.back(), 100);
         EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        // A one-pass image of known height shows its lines as they come:
+        // each part the top of the whole picture.
+        if (seen.size() >= 10 && !c.extra.count("three-pass")) {
+            ASSERT_GE(parts.size(), 5u);
+            const QImage& part = parts[parts.size() / 2];
+            ASSERT_EQ(part.width(), r.Image.width());
+            ASSERT_LT(part.height(), r.Image.height());
+            expectSamePixels(part, r.Image.copy(0, 0, part.width(), part.height()));
+        }
     }
 }
 
