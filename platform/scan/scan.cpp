@@ -139,8 +139,10 @@ FrameFormat formatOf(SANE_Frame f) {
 // An open device, closed at the end of the scope.
 struct Device {
     SANE_Handle H = nullptr;
+    SANE_Status Status = SANE_STATUS_GOOD;
     explicit Device(const std::string& name) {
-        if (sane_open(name.c_str(), &H) != SANE_STATUS_GOOD) H = nullptr;
+        Status = sane_open(name.c_str(), &H);
+        if (Status != SANE_STATUS_GOOD) H = nullptr;
     }
     ~Device() {
         if (H) sane_close(H);
@@ -252,7 +254,7 @@ ScanResult Acquire(const ScanRequest& request, const ScanProgress& progress, con
     ScanSession session;
     if (!session.Ok()) return failure(ScanStatus::Failed, "SANE");
     Device dev(request.Device);
-    if (!dev.H) return failure(ScanStatus::NoDevice);
+    if (!dev.H) return failure(dev.Status == SANE_STATUS_DEVICE_BUSY ? ScanStatus::Busy : ScanStatus::NoDevice);
     auto cancelled = [cancel] { return cancel && cancel->load(); };
     if (!request.Mode.SaneMode.empty()) {
         if (!setString(dev.H, SANE_NAME_SCAN_MODE, request.Mode.SaneMode))
