@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -170,6 +171,15 @@ void Tview_dlg::sb3Click() {
         showMaximized();
     else
         showNormal();
+}
+
+void Tview_dlg::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    // Fitted to the window as it is first shown, then zoomed by the mouse.
+    ImageEnView1->SetFit(true);
+    sb_zoomClick();
 }
 
 void Tview_dlg::resizeEvent(QResizeEvent* e) {

@@ -47,6 +47,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void load();
@@ -56,6 +57,7 @@ private:
     std::int32_t id_;
     bool read_ = false;
     bool written_ = false;
+    bool shown_ = false;
     std::unique_ptr<QPrinter> printer_;
 };
 
