@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "core/store/pointtable.h"
 #include "platform/fs/fs.h"
 #include "raster/g4writer.h"
+#include "raster/tiffpicture.h"
 
 namespace kavro::pointtable {
 
@@ -106,6 +108,14 @@ std::string DocumentFileExtension(std::string_view b) {
     if (starts("%PDF-"sv)) return "pdf";
     if (b.size() >= 14 && starts("BM"sv)) return "bmp";
     return "dat";
+}
+
+QImage DecodeDocumentPicture(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return {};
+    if (DocumentFileExtension(bytes) == "tif") return kavro::raster::DecodeTiffPicture(bytes);
+    QImage image;
+    image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+    return image;
 }
 
 int CountDocumentColours(const QImage& picture, int limit) {

@@ -65,6 +65,10 @@ enum class DocumentStorageForm { Jpeg, Tiff, Png };
 inline constexpr int DocumentJpegQuality = 75;
 inline constexpr int DocumentThumbnailWidth = 150;
 
+// A stored picture's bytes as an image (every kind Qt reads, and TIFF);
+// null when they cannot be read.
+QImage DecodeDocumentPicture(std::string_view bytes);
+
 // Distinct colours of the picture, counted up to `limit` + 1.
 int CountDocumentColours(const QImage& picture, int limit = 256);
 DocumentStorageForm ChooseDocumentStorageForm(const QImage& picture);

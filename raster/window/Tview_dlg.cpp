@@ -124,12 +124,18 @@ void Tview_dlg::load() {
     }
     read_ = true;
     DBMemo1->setPlainText(QString::fromStdString(record->Opis));
-    QByteArray bytes = QByteArray::fromStdString(record->Big);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    QImage picture = reader.read();
+    QImage picture;
+    if (kavro::pointtable::DocumentFileExtension(record->Big) == "tif") {
+        picture = kavro::pointtable::DecodeDocumentPicture(record->Big);
+    } else {
+        // A photograph turned as its camera says.
+        QByteArray bytes = QByteArray::fromStdString(record->Big);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        picture = reader.read();
+    }
     ImageEnView1->SetFit(true);
     ImageEnView1->SetImage(picture);
     QApplication::restoreOverrideCursor();

@@ -38,6 +38,23 @@ inline const std::string& saneConfigFolder() {
     return folder;
 }
 
+// Writes the backend's settings (data/test.conf with `changes`, key ->
+// value, applied) and points SANE at them; the next SANE session reads them.
+inline void configureSaneTestBackend(const std::map<std::string, std::string>& changes, bool enabled = true) {
+    std::ifstream in(scanDataPath("test.conf"));
+    std::ostringstream out;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string key = line.substr(0, line.find(' '));
+        auto c = changes.find(key);
+        out << (c == changes.end() ? line : key + " " + c->second) << "\n";
+    }
+    const std::string& folder = saneConfigFolder();
+    std::ofstream(folder + "/test.conf", std::ios::binary) << out.str();
+    std::ofstream(folder + "/dll.conf", std::ios::binary) << (enabled ? "test\n" : "");
+    ::setenv("SANE_CONFIG_DIR", folder.c_str(), 1);
+}
+
 class SaneTestBackend : public TempFolderTest {
 protected:
     void SetUp() override {
@@ -45,21 +62,8 @@ protected:
         ASSERT_FALSE(saneConfigFolder().empty());
         Configure({});
     }
-    // Writes the backend's settings with `changes` (key -> value) applied;
-    // the next SANE session reads them.
     void Configure(const std::map<std::string, std::string>& changes, bool enabled = true) {
-        std::ifstream in(scanDataPath("test.conf"));
-        std::ostringstream out;
-        std::string line;
-        while (std::getline(in, line)) {
-            const std::string key = line.substr(0, line.find(' '));
-            auto c = changes.find(key);
-            out << (c == changes.end() ? line : key + " " + c->second) << "\n";
-        }
-        const std::string& folder = saneConfigFolder();
-        write(folder + "/test.conf", out.str());
-        write(folder + "/dll.conf", enabled ? "test\n" : "");
-        ::setenv("SANE_CONFIG_DIR", folder.c_str(), 1);
+        configureSaneTestBackend(changes, enabled);
     }
     static QImage reference(const std::string& name) { return QImage(QString::fromStdString(scanDataPath(name))); }
 };
