@@ -1,7 +1,9 @@
 #pragma once
 // SANE with only its test backend, configured from a test.conf of the test's
 // own (data/test.conf with the lines a test changes).
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sane/sane.h>
 #include <stdlib.h>
 
 #include <QImage>
@@ -13,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/testsupport/sanitizers.h"
 #include "platform/testsupport/temp_folder.h"
 
 namespace kavro::testing {
@@ -24,8 +27,19 @@ inline std::string scanDataPath(const std::string& name) {
 // SANE takes its folder list from SANE_CONFIG_DIR once in a process, and
 // reads the files in it at each start: one folder serves every test of the
 // process, and is removed when it ends.
+// The test backend stays loaded for the whole run: what it leaves behind
+// when a transfer is cancelled (its reader's buffers) is then named after
+// it, and scripts/lsan.supp lets it be.
+inline void keepSaneTestBackendLoaded() {
+    Dl_info info{};
+    if (!::dladdr(reinterpret_cast<void*>(&sane_init), &info) || !info.dli_fname) return;
+    const std::string lib = std::filesystem::path(info.dli_fname).parent_path().string() + "/sane/libsane-test.so.1";
+    ::dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+}
+
 inline const std::string& saneConfigFolder() {
     static const std::string folder = [] {
+        keepSaneTestBackendLoaded();
         const char* binary = std::getenv("KAVRO_TEST_BINARY_DIR");
         std::string base = binary && *binary ? binary : std::filesystem::temp_directory_path().string();
         std::string tmpl = base + "/sane-XXXXXX";
@@ -54,6 +68,12 @@ inline void configureSaneTestBackend(const std::map<std::string, std::string>& c
     std::ofstream(folder + "/dll.conf", std::ios::binary) << (enabled ? "test\n" : "");
     ::setenv("SANE_CONFIG_DIR", folder.c_str(), 1);
 }
+
+// The test backend answers a read-return-value at once and sane_cancel then
+// kills its reader thread asynchronously, perhaps inside malloc: under
+// AddressSanitizer that leaves the allocator locked and the process hangs.
+// Those cases run in the other builds only.
+inline bool saneStatusCasesHang() { return kSanitized; }
 
 class SaneTestBackend : public TempFolderTest {
 protected:

@@ -217,6 +217,7 @@ TEST_F(ScanDialog, AResolutionThatIsNotAWholeNumberIsNamedAndNothingIsScanned) {
 }
 
 TEST_F(ScanDialog, ACancelledJammedOrEmptyScanLeavesTheFlagDownAndSaysWhy) {
+    if (kavro::testing::saneStatusCasesHang()) GTEST_SKIP() << "the test backend's reader cannot be killed under ASan";
     struct Case {
         const char* code;
         const char* says;

@@ -485,6 +485,7 @@ TEST_F(DocumentsPanelTest, AScannedPageIsStoredViewedAndDescribed) {
 
 // A jammed feeder: said, and nothing is stored.
 TEST_F(DocumentsPanelTest, AFailedScanStoresNothing) {
+    if (kavro::testing::saneStatusCasesHang()) GTEST_SKIP() << "the test backend's reader cannot be killed under ASan";
     kavro::testing::configureSaneTestBackend({{"read-status-code", "\"SANE_STATUS_JAMMED\""}});
     form = start();
     ASSERT_TRUE(form->Usable());
