@@ -425,6 +425,15 @@ TEST_F(DocumentsPanelTest, AScannedPageIsStoredViewedAndDescribed) {
     ASSERT_EQ(thumbs.size(), 1u);
     EXPECT_EQ(kavro::pointtable::DocumentFileExtension(thumbs[0].Mini), "jpg");
 
+    // "Zapisz" as PNG: the stored group-4 page converted, pixel for pixel.
+    panel->Thumbnails()->setCurrentRow(0);
+    const std::string saved = program.path() + "/skan.png";
+    panel->SetHooks({{}, [&](const std::string&) { return saved; }});
+    clickTool("tbx_save_foto");
+    EXPECT_EQ(program.read("skan.png").rfind("\x89PNG", 0), 0u);
+    EXPECT_EQ(QImage(QString::fromStdString(saved)).convertToFormat(QImage::Format_RGB32),
+              big.convertToFormat(QImage::Format_RGB32));
+
     // "Podgląd/drukowanie" with the thumbnail selected: the viewer.
     panel->Thumbnails()->setCurrentRow(0);
     std::vector<std::int32_t> viewed;
