@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "core/store/pointtable.h"
 #include "platform/fs/fs.h"
 #include "raster/g4writer.h"
+#include "raster/tiffpicture.h"
 
 namespace kavro::pointtable {
 
@@ -70,6 +72,32 @@ std::optional<std::string> ReadPointDocument(const std::string& tableFolder, con
     return big.bytes();
 }
 
+std::optional<PointDocumentRecord> ReadPointDocumentRecord(const std::string& tableFolder,
+                                                           const std::string& tableName, std::int32_t documentId) {
+    const std::string file = PointDocumentTableFile(tableFolder, tableName);
+    if (file.empty()) return std::nullopt;
+    kavro::db::Query q(kavro::fs::parentPath(file));
+    q.exec("SELECT big, opis FROM " + kavro::db::quoteTableName(kavro::fs::fileName(file)) + " WHERE Id = ?",
+           {kavro::db::Value(std::int64_t{documentId})});
+    if (!q.next()) return std::nullopt;
+    PointDocumentRecord r;
+    const kavro::db::Value big = q.value(0);
+    if (!big.isNull()) r.Big = big.bytes();
+    const kavro::db::Value opis = q.value(1);
+    if (!opis.isNull()) r.Opis = opis.bytes();
+    return r;
+}
+
+bool WritePointDocumentDescription(const std::string& tableFolder, const std::string& tableName,
+                                   std::int32_t documentId, const std::string& opis) {
+    const std::string file = PointDocumentTableFile(tableFolder, tableName);
+    if (file.empty()) return false;
+    kavro::db::Query q(kavro::fs::parentPath(file));
+    q.exec("UPDATE " + kavro::db::quoteTableName(kavro::fs::fileName(file)) + " SET opis = ? WHERE Id = ?",
+           {kavro::db::Value(opis), kavro::db::Value(std::int64_t{documentId})});
+    return q.rowsAffected() > 0;
+}
+
 std::string DocumentFileExtension(std::string_view b) {
     auto starts = [b](std::string_view sig) { return b.substr(0, sig.size()) == sig; };
     using namespace std::string_view_literals;
@@ -80,6 +108,14 @@ std::string DocumentFileExtension(std::string_view b) {
     if (starts("%PDF-"sv)) return "pdf";
     if (b.size() >= 14 && starts("BM"sv)) return "bmp";
     return "dat";
+}
+
+QImage DecodeDocumentPicture(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return {};
+    if (DocumentFileExtension(bytes) == "tif") return kavro::raster::DecodeTiffPicture(bytes);
+    QImage image;
+    image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+    return image;
 }
 
 int CountDocumentColours(const QImage& picture, int limit) {

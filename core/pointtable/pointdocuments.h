@@ -41,6 +41,20 @@ std::vector<PointDocumentThumbnail> ReadPointDocumentThumbnails(const std::strin
 std::optional<std::string> ReadPointDocument(const std::string& tableFolder, const std::string& tableName,
                                              std::int32_t documentId);
 
+// What the document viewer shows of a document: its picture (empty when it
+// holds none) and its description (opis).
+struct PointDocumentRecord {
+    std::string Big;
+    std::string Opis;
+};
+// Document `documentId`; nullopt when the table or the document is missing.
+std::optional<PointDocumentRecord> ReadPointDocumentRecord(const std::string& tableFolder, const std::string& tableName,
+                                                           std::int32_t documentId);
+// Writes the description of document `documentId`; false when the table or
+// the document is missing. Throws the store's error when it cannot be written.
+bool WritePointDocumentDescription(const std::string& tableFolder, const std::string& tableName,
+                                   std::int32_t documentId, const std::string& opis);
+
 // The file extension for a picture's bytes, from their signature: "jpg",
 // "png", "tif", "bmp", "gif", "pdf"; "dat" for anything else.
 std::string DocumentFileExtension(std::string_view bytes);
@@ -50,6 +64,10 @@ std::string DocumentFileExtension(std::string_view bytes);
 enum class DocumentStorageForm { Jpeg, Tiff, Png };
 inline constexpr int DocumentJpegQuality = 75;
 inline constexpr int DocumentThumbnailWidth = 150;
+
+// A stored picture's bytes as an image (every kind Qt reads, and TIFF);
+// null when they cannot be read.
+QImage DecodeDocumentPicture(std::string_view bytes);
 
 // Distinct colours of the picture, counted up to `limit` + 1.
 int CountDocumentColours(const QImage& picture, int limit = 256);

@@ -234,4 +234,34 @@ TEST_F(DocumentStoreTest, ATableMadeAfterAnEmptyLoadIsReadNextTime) {
     EXPECT_EQ(b.Thumbnails().size(), 1u);
 }
 
+// The viewer's read of picture and description and its write of the
+// description, by Id, also for a table whose name holds quotes.
+TEST_F(DocumentStoreTest, DescriptionIsReadAndWrittenByIdWhateverTheTableName) {
+    using kavro::pointtable::ReadPointDocumentRecord;
+    using kavro::pointtable::WritePointDocumentDescription;
+    for (const std::string table : {"T1", "a\"b'c", "x\"; DROP TABLE t; --"}) {
+        SCOPED_TRACE(table);
+        DocumentsPanelState s;
+        s.SetCurrentTable(project(), table);
+        s.Load(0, 4);
+        const std::int32_t first = s.Add(drawing());
+        const std::int32_t second = s.Add(photograph());
+        ASSERT_GT(first, 0);
+        ASSERT_GT(second, first);
+        const auto fresh = ReadPointDocumentRecord(project(), table, first);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(fresh->Big, *ReadPointDocument(project(), table, first));
+        EXPECT_EQ(fresh->Opis, "");
+        const std::string text = "Szkic polowy: \"granica\" ';\nżółć";
+        EXPECT_TRUE(WritePointDocumentDescription(project(), table, first, text));
+        EXPECT_EQ(ReadPointDocumentRecord(project(), table, first)->Opis, text);
+        EXPECT_EQ(ReadPointDocumentRecord(project(), table, second)->Opis, "");  // only that Id
+        EXPECT_EQ(ReadPointDocumentThumbnails(project(), table, 0, 4).size(), 2u);
+        EXPECT_FALSE(WritePointDocumentDescription(project(), table, second + 10, "x"));
+        EXPECT_FALSE(ReadPointDocumentRecord(project(), table, second + 10));
+    }
+    EXPECT_FALSE(WritePointDocumentDescription(project(), "Brak", 1, "x"));
+    EXPECT_FALSE(ReadPointDocumentRecord(project(), "Brak", 1));
+}
+
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFont>
 #include <QFontDatabase>
@@ -25,10 +24,8 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,6 +54,7 @@
 #include "platform/ini/bigini.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/ui.h"
+#include "raster/window/Tview_dlg.h"
 
 using kavro::pointtable::PointGridModel;
 using kavro::pointtable::PointTableController;
@@ -1030,22 +1028,7 @@ namespace {
 
 constexpr int kThumbnailWidth = 150;
 
-kavro::pointtable::DocumentOpener& documentOpener() {
-    static kavro::pointtable::DocumentOpener opener;
-    return opener;
-}
-
-// The folder the opened documents are written to: private to this user and
-// removed when the program ends.
-const QTemporaryDir* documentFolder() {
-    static std::unique_ptr<QTemporaryDir> dir;
-    if (!dir || !dir->isValid()) dir = std::make_unique<QTemporaryDir>();
-    return dir->isValid() ? dir.get() : nullptr;
-}
-
 }  // namespace
-
-void SetPointDocumentOpener(kavro::pointtable::DocumentOpener opener) { documentOpener() = std::move(opener); }
 
 void Tfrmbaza::buildDocumentsPanel() {
     documents_ = std::make_unique<kavro::pointtable::PointDocumentsView>(tableFolder_, tableName_);
@@ -1060,7 +1043,7 @@ void Tfrmbaza::buildDocumentsPanel() {
     split_->setStretchFactor(0, 0);
     split_->setStretchFactor(1, 1);
     docPanel_->hide();
-    // A double click or Enter on a thumbnail opens its document.
+    // A double click or Enter on a thumbnail opens its document in the viewer.
     connect(docPanel_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         if (item) OpenPointDocument(item->data(Qt::UserRole).toInt());
     });
@@ -1114,16 +1097,10 @@ void Tfrmbaza::loadDocumentThumbnails() {
 
 bool Tfrmbaza::OpenPointDocument(std::int32_t documentId) {
     if (!documents_) return false;
-    const QTemporaryDir* dir = documentFolder();
-    if (!dir) return false;
-    kavro::pointtable::DocumentOpener opener = documentOpener();
-    if (!opener)
-        opener = [](const std::string& path) {
-            return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-        };
-    bool opened = false;
-    guarded([&] { opened = documents_->OpenDocument(documentId, dir->path().toStdString(), opener); });
-    return opened;
+    Tview_dlg dlg(tableFolder_, tableName_, documentId, this);
+    if (!dlg.RecordRead()) return false;
+    dlg.exec();
+    return true;
 }
 
 void Tfrmbaza::resizeEvent(QResizeEvent* e) {

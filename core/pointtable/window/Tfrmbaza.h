@@ -139,8 +139,8 @@ public:
     // Whether the documents table of the table held a row when the window
     // was made; the grid's top-left cell is red then.
     bool HasPointDocuments() const { return hasPointDocuments_; }
-    // Opens document `documentId` with the desktop's program for its kind;
-    // false when it has no picture or no program took it.
+    // Shows document `documentId` in the viewer "Podgląd", modally; false
+    // when there is no such document.
     bool OpenPointDocument(std::int32_t documentId);
     QToolButton* DocumentsButton() const { return docButton_; }
     QListWidget* DocumentsPanel() const { return docPanel_; }
@@ -230,10 +230,6 @@ private:
     QSplitter* split_ = nullptr;
     QListWidget* docPanel_ = nullptr;
 };
-
-// Replaces the desktop's opener of point documents (tests give their own);
-// an empty one restores the desktop's.
-void SetPointDocumentOpener(kavro::pointtable::DocumentOpener opener);
 
 // The statistics window "Statystyka" with the lines of the table.
 void ShowTableStatistics(QWidget* parent, Ttabele& table, int xyDecimals);

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
@@ -11,17 +10,17 @@
 #include <QImageWriter>
 #include <QListWidget>
 #include <QPixmap>
-#include <QTemporaryDir>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <utility>
 
 #include "platform/fs/fs.h"
 #include "platform/ui/ui.h"
+#include "raster/window/Tscan_dlg.h"
+#include "raster/window/Tview_dlg.h"
+#include "settings/paths.h"
 
 namespace kavro::pointtable {
 namespace {
@@ -30,13 +29,6 @@ QString formatFilter(const QList<QByteArray>& formats) {
     QStringList patterns;
     for (const QByteArray& f : formats) patterns << "*." + QString::fromLatin1(f).toLower();
     return QStringLiteral("Obrazy (%1);;Wszystkie pliki (*)").arg(patterns.join(' '));
-}
-
-// The folder viewed documents are written to, removed when the program ends.
-const QTemporaryDir* viewFolder() {
-    static std::unique_ptr<QTemporaryDir> dir;
-    if (!dir || !dir->isValid()) dir = std::make_unique<QTemporaryDir>();
-    return dir->isValid() ? dir.get() : nullptr;
 }
 
 template <class F>
@@ -68,10 +60,7 @@ DocumentsPanel::DocumentsPanel(QWidget* parent, Hooks hooks) : QWidget(parent), 
     add("tbx_del_foto", QStringLiteral("Usuń"), &DocumentsPanel::DeleteSelected);
     add("tbx_save_foto", QStringLiteral("Zapisz"), &DocumentsPanel::SaveSelected);
     add("tbx_view_foto", QStringLiteral("Podgląd/drukowanie"), &DocumentsPanel::ViewSelected);
-    QAction* scan = bar_->addAction(QStringLiteral("Skanuj"));
-    scan->setObjectName("tbx_scan_foto");
-    scan->setEnabled(false);
-    scan->setToolTip(QStringLiteral("Skanowanie będzie dostępne z oknem \"Skanowanie dokumentu\""));
+    add("tbx_scan_foto", QStringLiteral("Skanuj"), &DocumentsPanel::AddFromScanner);
     list_ = new QListWidget(this);
     list_->setObjectName("ImageEnMView1");
     list_->setViewMode(QListView::IconMode);
@@ -117,13 +106,16 @@ std::int32_t DocumentsPanel::selectedId() const {
     return item->data(Qt::UserRole).toInt();
 }
 
+bool DocumentsPanel::checkElement() const {
+    if (state_.HasElement()) return true;
+    kavro::ui::showInformation(state_.CurrentTable().empty()
+                                   ? "Dokument można dołączyć w oknie mapy lub tabeli punktów."
+                                   : "Nie wybrano punktu, obiektu ani tekstu, do którego można dołączyć dokument.");
+    return false;
+}
+
 void DocumentsPanel::AddFromFile() {
-    if (!state_.HasElement()) {
-        kavro::ui::showInformation(state_.CurrentTable().empty()
-                                       ? "Dokument można dołączyć w oknie mapy lub tabeli punktów."
-                                       : "Nie wybrano punktu, obiektu ani tekstu, do którego można dołączyć dokument.");
-        return;
-    }
+    if (!checkElement()) return;
     std::string file;
     if (hooks_.ChooseImageFile)
         file = hooks_.ChooseImageFile();
@@ -140,6 +132,15 @@ void DocumentsPanel::AddFromFile() {
         return;
     }
     AddPicture(picture);
+}
+
+void DocumentsPanel::AddFromScanner() {
+    if (!checkElement()) return;
+    Tscan_dlg dlg(ProgramBinFile("init.INI"), Tscan_dlg::Variant::Documents, this);
+    // Nothing is stored unless a picture arrived.
+    if (dlg.exec() != QDialog::Accepted || !dlg.Scanned()) return;
+    const QImage picture = dlg.Image();
+    if (!picture.isNull()) AddPicture(picture);
 }
 
 void DocumentsPanel::AddPicture(const QImage& picture) {
@@ -174,8 +175,7 @@ void DocumentsPanel::SaveSelected() {
                                             formatFilter(QImageWriter::supportedImageFormats()))
                    .toStdString();
     if (file.empty()) return;
-    QImage picture;
-    picture.loadFromData(reinterpret_cast<const uchar*>(big->data()), static_cast<int>(big->size()));
+    const QImage picture = DecodeDocumentPicture(*big);
     // The chosen extension gives the format; the stored bytes serve when it
     // is their own kind or Qt cannot decode them.
     const std::string ext = QFileInfo(QString::fromStdString(file)).suffix().toLower().toStdString();
@@ -191,17 +191,10 @@ void DocumentsPanel::SaveSelected() {
 void DocumentsPanel::ViewSelected() {
     const std::int32_t id = selectedId();
     if (id < 0 || state_.CurrentTable().empty()) return;
-    std::optional<std::string> big;
-    if (!guarded([&] { big = state_.Picture(id); }) || !big) return;
-    const QTemporaryDir* dir = viewFolder();
-    if (!dir) return;
-    // Named by the document's number alone.
-    const std::string path = dir->path().toStdString() + "/" + std::to_string(id) + "." + DocumentFileExtension(*big);
-    if (!guarded([&] { kavro::fs::writeFileAtomic(path, *big); })) return;
-    if (hooks_.Opener)
-        hooks_.Opener(path);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    const DocumentsPanelState::Thumbnail* t = state_.Find(id);
+    if (!t) return;
+    Tview_dlg dlg(t->Folder, t->Table, id, this);
+    if (dlg.RecordRead()) dlg.exec();
 }
 
 }  // namespace kavro::pointtable

@@ -20,11 +20,10 @@ namespace kavro::pointtable {
 class DocumentsPanel : public QWidget {
 public:
     // What the panel asks outside itself; an empty function uses the
-    // desktop's dialogs and viewer.
+    // desktop's file dialogs.
     struct Hooks {
         std::function<std::string()> ChooseImageFile;                        // "" when cancelled
         std::function<std::string(const std::string& name)> ChooseSaveFile;  // "" when cancelled
-        DocumentOpener Opener;
     };
 
     explicit DocumentsPanel(QWidget* parent = nullptr, Hooks hooks = {});
@@ -36,6 +35,8 @@ public:
 
     // The toolbar's commands; each acts on the selected thumbnail.
     void AddFromFile();
+    // "Skanuj": the picture of the scanning dialog, stored as "Dodaj" stores a file.
+    void AddFromScanner();
     void AddPicture(const QImage& picture);
     void DeleteSelected();
     void SaveSelected();
@@ -48,6 +49,7 @@ public:
 
 private:
     void refresh();
+    bool checkElement() const;
     std::int32_t selectedId() const;
 
     DocumentsPanelState state_;

@@ -12,6 +12,10 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -26,6 +30,11 @@
 #include "core/pointtable/pointdocuments.h"
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "core/pointtable/window/documentspanel.h"
+#include "platform/scan/tests/scan_fixture.h"
+#include "raster/window/Tscan_dlg.h"
+#include "raster/window/Tview_dlg.h"
+#include "raster/window/imageview.h"
+#include "shell/dialogs/tests/widgettest.h"
 #include "map/control/mapcontroller.h"
 #include "map/control/selecttool.h"
 #include "map/window/Tmapa.h"
@@ -52,6 +61,14 @@ using kavro::pointtable::DocumentsPanel;
 
 class DocumentsPanelTest : public MainFormFixture {
 protected:
+    // A double click on a thumbnail, as the mouse gives it: a click, then
+    // the second press.
+    static void doubleClick(QListWidget* list, int row) {
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        settle();
+    }
     void SetUp() override {
         MainFormFixture::SetUp();
         MakeSampleProject(program.path());
@@ -160,10 +177,10 @@ TEST_F(DocumentsPanelTest, APictureOfTheCurrentPointAddedKeptOverARestartAndDele
     EXPECT_FALSE(std::filesystem::exists(project() + "/pkt/" + SampleTableName + ".db"));
     const QAction* scan = panel->findChild<QAction*>("tbx_scan_foto");
     ASSERT_TRUE(scan);
-    EXPECT_FALSE(scan->isEnabled());
+    EXPECT_TRUE(scan->isEnabled());
 
     const std::string png = writePng("plan.png");
-    panel->SetHooks({[&] { return png; }, {}, {}});
+    panel->SetHooks({[&] { return png; }, {}});
     panel->findChild<QAction*>("tbx_dod_foto")->trigger();
     ASSERT_EQ(panel->Thumbnails()->count(), 1);
     const QString id = panel->Thumbnails()->item(0)->text();
@@ -231,8 +248,7 @@ TEST_F(DocumentsPanelTest, ZapiszWritesTheSelectedDocumentUnderTheChosenName) {
                          [&](const std::string& name) {
                              suggested.push_back(name);
                              return chosen;
-                         },
-                         {}});
+                         }});
         panel->findChild<QAction*>("tbx_dod_foto")->trigger();
     };
     add(png);
@@ -312,7 +328,6 @@ TEST_F(DocumentsPanelTest, AnotherKindOfWindowOrNoPickSaysSoAndAddsNothing) {
                          asked = true;
                          return png;
                      },
-                     {},
                      {}});
     // No window: nothing current.
     panel->findChild<QAction*>("tbx_dod_foto")->trigger();
@@ -362,6 +377,142 @@ TEST_F(DocumentsPanelTest, HidingItWithTheDataPanelHiddenFreesTheDataWindow) {
     CommandAction(*form, CommandId::TBXItem2)->trigger();
     settle();
     EXPECT_EQ(kavro::mainwindow::CurrentDataSetFrame(), nullptr);
+}
+
+// End to end with SANE's test backend: "Skanuj" stores the scanned page for
+// the current point, "Podgląd/drukowanie" and a double click open the viewer,
+// the description typed there is there after a restart, and the point-table
+// window's own documents panel opens the same viewer.
+TEST_F(DocumentsPanelTest, AScannedPageIsStoredViewedAndDescribed) {
+    kavro::testing::configureSaneTestBackend({{"test-picture", "\"Grid\""}});
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    Tfrmbaza* table = openTableFromTree();
+    ASSERT_TRUE(table);
+    const std::int32_t point = table->CurrentPointId();
+    ASSERT_GT(point, 0);
+    DocumentsPanel* panel = clickDocumentsButton();
+    ASSERT_TRUE(panel);
+    const auto clickTool = [&](const char* name) {
+        QAction* a = panel->findChild<QAction*>(name);
+        ASSERT_TRUE(a) << name;
+        QWidget* b = panel->Tools()->widgetForAction(a);
+        ASSERT_TRUE(b) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+
+    // "Skanuj": the dialog, its own "Skanuj", the picture stored.
+    bool scanned = false;
+    kavro::testing::onModal<Tscan_dlg>([&](Tscan_dlg* d) {
+        EXPECT_EQ(d->ColourMode(), QString::fromUtf8("Odcienie szarości"));
+        QTest::mouseClick(d->button1, Qt::LeftButton);
+        scanned = true;
+    });
+    clickTool("tbx_scan_foto");
+    settle();
+    ASSERT_TRUE(scanned);
+    EXPECT_TRUE(ui.shown().empty()) << ui.shown()[0].message.text;
+    ASSERT_EQ(panel->Thumbnails()->count(), 1);
+    const std::int32_t doc = panel->Thumbnails()->item(0)->text().toInt();
+    EXPECT_FALSE(panel->Thumbnails()->item(0)->icon().isNull());
+    // 150 dpi, the settings' default, of the 80 x 100 mm grid.
+    auto record = kavro::pointtable::ReadPointDocumentRecord(project(), SampleTableName, doc);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(kavro::pointtable::DocumentFileExtension(record->Big), "tif");  // two colours: group 4
+    const QImage big = kavro::pointtable::DecodeDocumentPicture(record->Big);
+    EXPECT_EQ(big.size(), QSize(472, 590));
+    const auto thumbs = kavro::pointtable::ReadPointDocumentThumbnails(project(), SampleTableName, 0, point);
+    ASSERT_EQ(thumbs.size(), 1u);
+    EXPECT_EQ(kavro::pointtable::DocumentFileExtension(thumbs[0].Mini), "jpg");
+
+    // "Zapisz" as PNG: the stored group-4 page converted, pixel for pixel.
+    panel->Thumbnails()->setCurrentRow(0);
+    const std::string saved = program.path() + "/skan.png";
+    panel->SetHooks({{}, [&](const std::string&) { return saved; }});
+    clickTool("tbx_save_foto");
+    EXPECT_EQ(program.read("skan.png").rfind("\x89PNG", 0), 0u);
+    EXPECT_EQ(QImage(QString::fromStdString(saved)).convertToFormat(QImage::Format_RGB32),
+              big.convertToFormat(QImage::Format_RGB32));
+
+    // "Podgląd/drukowanie" with the thumbnail selected: the viewer.
+    panel->Thumbnails()->setCurrentRow(0);
+    std::vector<std::int32_t> viewed;
+    kavro::testing::onModal<Tview_dlg>([&](Tview_dlg* d) {
+        viewed.push_back(d->DocumentId());
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Podgląd"));
+        EXPECT_EQ(d->ImageEnView1->Image().size(), QSize(472, 590));
+        QTest::mouseClick(d->sb4, Qt::LeftButton);
+    });
+    clickTool("tbx_view_foto");
+    ASSERT_EQ(viewed, std::vector<std::int32_t>{doc});
+
+    // A double click: the description typed into "Opis", the viewer closed.
+    kavro::testing::onModal<Tview_dlg>([&](Tview_dlg* d) {
+        viewed.push_back(d->DocumentId());
+        QTest::keyClicks(d->DBMemo1, "Szkic polowy 12/3");
+        QTest::mouseClick(d->sb4, Qt::LeftButton);
+    });
+    doubleClick(panel->Thumbnails(), 0);
+    ASSERT_EQ(viewed.size(), 2u);
+    EXPECT_EQ(kavro::pointtable::ReadPointDocumentRecord(project(), SampleTableName, doc)->Opis, "Szkic polowy 12/3");
+
+    // The program again: the same document with its description.
+    restart();
+    ASSERT_TRUE(form->Usable());
+    table = openTableFromTree();
+    ASSERT_TRUE(table);
+    panel = clickDocumentsButton();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->Thumbnails()->count(), 1);
+    QString described;
+    kavro::testing::onModal<Tview_dlg>([&](Tview_dlg* d) {
+        described = d->DBMemo1->toPlainText();
+        d->close();
+    });
+    doubleClick(panel->Thumbnails(), 0);
+    EXPECT_EQ(described, "Szkic polowy 12/3");
+
+    // The point-table window's own panel: the same viewer.
+    auto* button = table->findChild<QToolButton*>("sb_doc");
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    QListWidget* own = table->findChild<QListWidget*>("img_panel2");
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(own->count(), 1);
+    described.clear();
+    std::int32_t ownDoc = -1;
+    kavro::testing::onModal<Tview_dlg>([&](Tview_dlg* d) {
+        ownDoc = d->DocumentId();
+        described = d->DBMemo1->toPlainText();
+        d->close();
+    });
+    doubleClick(own, 0);
+    EXPECT_EQ(ownDoc, doc);
+    EXPECT_EQ(described, "Szkic polowy 12/3");
+}
+
+// A jammed feeder: said, and nothing is stored.
+TEST_F(DocumentsPanelTest, AFailedScanStoresNothing) {
+    if (kavro::testing::saneStatusCasesHang()) GTEST_SKIP() << "the test backend's reader cannot be killed under ASan";
+    kavro::testing::configureSaneTestBackend({{"read-status-code", "\"SANE_STATUS_JAMMED\""}});
+    form = start();
+    ASSERT_TRUE(form->Usable());
+    ASSERT_TRUE(openTableFromTree());
+    DocumentsPanel* panel = clickDocumentsButton();
+    ASSERT_TRUE(panel);
+    kavro::testing::onModal<Tscan_dlg>([&](Tscan_dlg* d) {
+        QTest::mouseClick(d->button1, Qt::LeftButton);
+        // The message comes when the transfer ends; then the user gives up.
+        QTimer::singleShot(1500, d, [d] { QTest::mouseClick(d->BitBtn1, Qt::LeftButton); });
+    });
+    QTest::mouseClick(panel->Tools()->widgetForAction(panel->findChild<QAction*>("tbx_scan_foto")), Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(ui.shown().empty());
+    EXPECT_NE(ui.shown().back().message.text.find("zaciął"), std::string::npos) << ui.shown().back().message.text;
+    EXPECT_EQ(panel->Thumbnails()->count(), 0);
+    EXPECT_TRUE(kavro::pointtable::ReadPointDocumentThumbnails(project(), SampleTableName, 0,
+                                                               panel->State().ShownId()).empty());
 }
 
 }  // namespace documentspanel_test

@@ -49,6 +49,8 @@
 #include "shell/mainwindow/tests/mainform_fixture.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "platform/testsupport/keytyping.h"
+#include "raster/window/Tview_dlg.h"
+#include "raster/window/imageview.h"
 
 namespace {
 
@@ -340,7 +342,7 @@ TEST_F(PointTableWindowTest, DocumentsOfTheActivePointFromTheWindowsButton) {
     EXPECT_TRUE(t->HasPointDocuments());
 
     // The window's own button "Dokumenty dla punktów" shows the thumbnail;
-    // Enter on it hands the file to the desktop's program.
+    // Enter on it shows the document in the viewer "Podgląd".
     auto* button = t->findChild<QToolButton*>("sb_doc");
     ASSERT_NE(button, nullptr);
     button->click();
@@ -348,18 +350,20 @@ TEST_F(PointTableWindowTest, DocumentsOfTheActivePointFromTheWindowsButton) {
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->count(), 1);
     EXPECT_EQ(panel->item(0)->text().toStdString(), std::to_string(doc));
-    std::vector<std::string> opened;
-    SetPointDocumentOpener([&](const std::string& path) {
-        opened.push_back(path);
-        return true;
+    std::vector<std::int64_t> viewed;
+    QImage shown;
+    kavro::testing::onModal<Tview_dlg>([&](Tview_dlg* d) {
+        viewed.push_back(d->DocumentId());
+        shown = d->ImageEnView1->Image();
+        d->close();
     });
     panel->setCurrentRow(0);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(panel, &enter);
-    SetPointDocumentOpener({});
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(kavro::fs::fileName(opened[0]), std::to_string(doc) + ".png");
-    EXPECT_EQ(kavro::fs::readFile(opened[0]), picture);
+    ASSERT_EQ(viewed, (std::vector<std::int64_t>{doc}));
+    QImage want;
+    want.loadFromData(QByteArray::fromStdString(picture));
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), want.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(PointTableWindowTest, TableItemsOpenTheWindowsDialogs) {

@@ -53,6 +53,9 @@
 #include "core/pointtable/window/toolcommands.h"
 #include "core/store/pointtable.h"
 #include "platform/fs/fs.h"
+#include "raster/window/Tview_dlg.h"
+#include "raster/window/imageview.h"
+#include "shell/dialogs/tests/widgettest.h"
 #include "core/pointstore/TPolStr.h"
 #include "core/store/Tlisttabele.h"
 #include "map/render/trysujoptions.h"
@@ -1136,31 +1139,38 @@ TEST_F(WindowCommandsTest, DocumentsPanelShowsAndOpensThePointsPictures) {
     while (panel->count() != 0 && clock.elapsed() < 2000) QApplication::processEvents();
     EXPECT_EQ(panel->count(), 0);
 
-    // Enter on a thumbnail hands the desktop's opener a file holding the
-    // picture, named by its number and kind.
-    std::vector<std::string> opened;
-    SetPointDocumentOpener([&](const std::string& path) {
-        opened.push_back(path);
-        return true;
-    });
+    // Enter on a thumbnail shows its document in the viewer "Podgląd".
+    std::vector<std::int32_t> viewed;
+    std::vector<QImage> pictures;
+    const auto closeViewer = [&](Tview_dlg* d) {
+        viewed.push_back(d->DocumentId());
+        pictures.push_back(d->ImageEnView1->Image());
+        d->close();
+    };
     win.GotoPoint(1);
     clock.restart();
     while (panel->count() != 2 && clock.elapsed() < 2000) QApplication::processEvents();
     ASSERT_EQ(panel->count(), 2);
     panel->setFocus();
     panel->setCurrentRow(1);
+    kavro::testing::onModal<Tview_dlg>(closeViewer);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(panel, &enter);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(kavro::fs::fileName(opened[0]), std::to_string(drawingId) + ".png");
-    EXPECT_EQ(kavro::fs::readFile(opened[0]), drawing);
+    ASSERT_EQ(viewed, (std::vector<std::int32_t>{static_cast<std::int32_t>(drawingId)}));
+    QImage want;
+    want.loadFromData(QByteArray::fromStdString(drawing));
+    EXPECT_EQ(pictures[0].convertToFormat(QImage::Format_RGB32), want.convertToFormat(QImage::Format_RGB32));
+    kavro::testing::onModal<Tview_dlg>(closeViewer);
     EXPECT_TRUE(win.OpenPointDocument(static_cast<std::int32_t>(photoId)));
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(kavro::fs::fileName(opened[1]), std::to_string(photoId) + ".jpg");
-    EXPECT_EQ(kavro::fs::readFile(opened[1]), photo);
+    ASSERT_EQ(viewed.size(), 2u);
+    EXPECT_EQ(viewed[1], photoId);
+    EXPECT_EQ(pictures[1].size(), QSize(300, 200));
+    // No such document: said, and no viewer.
+    ui_.clear();
     EXPECT_FALSE(win.OpenPointDocument(9999));
-    EXPECT_EQ(opened.size(), 2u);
-    SetPointDocumentOpener({});
+    EXPECT_EQ(viewed.size(), 2u);
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].message.text, "Brak dokumentu nr 9999.");
 
     // Up again: the panel goes and the grid fills the page.
     win.DocumentsButton()->click();
