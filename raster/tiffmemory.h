@@ -37,6 +37,8 @@ inline toff_t seekMem(thandle_t h, toff_t off, int whence) {
     toff_t base = 0;
     if (whence == SEEK_CUR) base = f->pos;
     if (whence == SEEK_END) base = f->bytes.size();
+    // Offsets come from the file: a seek out of range fails instead of wrapping.
+    if (off > static_cast<toff_t>(-1) - base) return static_cast<toff_t>(-1);
     f->pos = base + off;
     return f->pos;
 }
