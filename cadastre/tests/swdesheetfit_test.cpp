@@ -159,6 +159,9 @@ TEST(SheetFitResiduals, ExactFitsHaveZeroResiduals) {
         RasterFit f;
         ASSERT_EQ(ComputeRasterFit(rows, c.kind, f), FitOutcome::Ok);
         FillFittedResiduals(rows, f.residuals);
+        // The parameter text shows the exact fit's mean error as zero.
+        const std::string mt = "mt = 0.00000";
+        EXPECT_EQ(f.text.substr(f.text.size() - mt.size()), mt) << f.text;
         for (int i : {0, 2}) {
             EXPECT_NEAR(rows[static_cast<std::size_t>(i)].ResidualX, 0, 1e-6);
             EXPECT_NEAR(rows[static_cast<std::size_t>(i)].ResidualY, 0, 1e-6);
