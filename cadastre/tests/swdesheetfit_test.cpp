@@ -219,7 +219,7 @@ TEST_F(SheetFit, ABitmapWithoutASizeIsNotTheTasksRaster) {
     SwdSheetFit w(c, sheetEnv(task));
     w.Open();
     ASSERT_TRUE(w.LoadRaster(png));
-    for (const std::string bytes : {std::string("not a bitmap"), std::string("BM") + std::string(24, '\0')}) {
+    for (const std::string& bytes : {std::string("not a bitmap"), std::string("BM") + std::string(24, '\0')}) {
         const std::string bad = dir_ + "/zly.bmp";
         std::ofstream(bad, std::ios::binary | std::ios::trunc) << bytes;
         ui_.clear();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +32,7 @@
 #include "cadastre/window/Tswd_zad_dlg.h"
 #include "core/codes/codelookups.h"
 #include "core/codes/tkodk.h"
+#include "core/reports/markup.h"
 #include "map/control/mapcontroller.h"
 #include "map/control/maptools.h"
 #include "map/interact/Tfw_snape.h"
