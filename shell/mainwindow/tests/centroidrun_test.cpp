@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -131,16 +132,18 @@ protected:
                 if (auto* s = qobject_cast<W*>(w->widget())) v.push_back(s);
         return v;
     }
-    // The surveyor's dictionary holds the centroid codes under the ids the
-    // centroid map's layer set puts onto layer 2.
+    // The surveyor's dictionary holds the centroid codes, under ids of its
+    // own: the centroid map's layer set finds them by their text.
     static void addCentroidCodes() {
         ASSERT_NE(CodeDictionary, nullptr);
-        for (const auto& [id, code] : {std::pair{9903, "KMN"}, std::pair{9904, "SKMF"}, std::pair{9905, "SPKMF"}}) {
+        for (const char* code : {"KMN", "SKMF", "SPKMF"}) {
             if (FindCodeId(CodeDictionary, code) >= 0) continue;
-            CodeDictionary->Current = {id, code, id, 1, code, -1};
+            CodeDictionary->NewId();
+            const std::int32_t id = CodeDictionary->HighestId();
+            CodeDictionary->Current = {id, code, 7000 + id, 1, code, -1};
             CodeDictionary->Post();
+            ASSERT_EQ(FindCodeId(CodeDictionary, code), id);
         }
-        ASSERT_EQ(FindCodeId(CodeDictionary, "KMN"), 9903);
     }
     void restart() {
         closeModule();
