@@ -172,8 +172,8 @@ TEST_F(SheetTest, SheetTiffIsGroupFourAt300DpiForTiffinfoAndGdalinfo) {
     if (tiff != bytes(data + "sheet.tif")) {
         // Kept for make_reference.sh.
         const char* scratch = std::getenv("KAVRO_TEST_BINARY_DIR");
-        const std::string kept = std::string(scratch ? scratch : ".") + "/sheet.tif";
-        fs::copy_file(written, kept, fs::copy_options::overwrite_existing);
+        const std::string kept = scratch && *scratch ? std::string(scratch) + "/sheet.tif" : written;
+        if (kept != written) fs::copy_file(written, kept, fs::copy_options::overwrite_existing);
         ADD_FAILURE() << "the sheet's TIFF changed: copy " << kept << " over sheet.tif and run make_reference.sh";
     }
     const std::string tiffinfo = bytes(data + "sheet.tiffinfo.txt");
