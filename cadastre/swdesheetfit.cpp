@@ -122,6 +122,11 @@ bool SwdSheetFit::LoadRaster(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
     if (!c_.LoadRaster(path)) return false;
+    // A bitmap whose header gives no size cannot be fitted.
+    if (c_.BitmapWidth() <= 0 || c_.BitmapHeight() <= 0) {
+        kavro::ui::showError("Nie można odczytać obrazu " + path);
+        return false;
+    }
     rasterFile_ = path;
     return true;
 }

@@ -7,8 +7,10 @@
 #include <tiffio.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,6 +153,34 @@ TEST_F(SheetTest, CitSheetGivesRcfTiffAndCornersThatMatchItsWorldFile) {
         EXPECT_NEAR(iniFloat(task, "x" + std::to_string(k + 1)), RcfCorner(p.XTop, p.YLeft, p.Height, p.Width, k, true), 1e-6);
         EXPECT_NEAR(iniFloat(task, "y" + std::to_string(k + 1)), RcfCorner(p.XTop, p.YLeft, p.Height, p.Width, k, false), 1e-6);
     }
+}
+
+// The sheet's TIFF as tiffinfo and gdalinfo read it: its bytes are those of
+// data/sheettiff/sheet.tif, whose reports make_reference.sh wrote.
+TEST_F(SheetTest, SheetTiffIsGroupFourAt300DpiForTiffinfoAndGdalinfo) {
+    const std::string cit = writeCit("sheet.cit", 53, 31);
+    std::string error;
+    ASSERT_EQ(ImportCitSheet(env_, "146501_1.0007", cit, 10.5, -3.25, error), CitSheetStatus::Done) << error;
+    const std::string written = env_.ProjectDir + "/SWDE/146501_1.0007.TIF";
+    const std::string data = std::string(KAVRO_SOURCE_DIR) + "/cadastre/tests/data/sheettiff/";
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string tiff = bytes(written);
+    ASSERT_FALSE(tiff.empty());
+    if (tiff != bytes(data + "sheet.tif")) {
+        // Kept for make_reference.sh.
+        const char* scratch = std::getenv("KAVRO_TEST_BINARY_DIR");
+        const std::string kept = scratch && *scratch ? std::string(scratch) + "/sheet.tif" : written;
+        if (kept != written) fs::copy_file(written, kept, fs::copy_options::overwrite_existing);
+        ADD_FAILURE() << "the sheet's TIFF changed: copy " << kept << " over sheet.tif and run make_reference.sh";
+    }
+    const std::string tiffinfo = bytes(data + "sheet.tiffinfo.txt");
+    for (const char* line : {"Image Width: 53 Image Length: 31", "Resolution: 300, 300 pixels/inch", "Bits/Sample: 1",
+                             "Compression Scheme: CCITT Group 4"})
+        EXPECT_NE(tiffinfo.find(line), std::string::npos) << line;
+    EXPECT_NE(bytes(data + "sheet.gdalinfo.txt").find("Size is 53, 31"), std::string::npos);
 }
 
 TEST(SwdeSheetWorldFile, ShiftsOfZeroKeepTheFilesCorner) {

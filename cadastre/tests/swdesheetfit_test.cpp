@@ -159,6 +159,9 @@ TEST(SheetFitResiduals, ExactFitsHaveZeroResiduals) {
         RasterFit f;
         ASSERT_EQ(ComputeRasterFit(rows, c.kind, f), FitOutcome::Ok);
         FillFittedResiduals(rows, f.residuals);
+        // The parameter text shows the exact fit's mean error as zero.
+        const std::string mt = "mt = 0.00000";
+        EXPECT_EQ(f.text.substr(f.text.size() - mt.size()), mt) << f.text;
         for (int i : {0, 2}) {
             EXPECT_NEAR(rows[static_cast<std::size_t>(i)].ResidualX, 0, 1e-6);
             EXPECT_NEAR(rows[static_cast<std::size_t>(i)].ResidualY, 0, 1e-6);
@@ -205,6 +208,28 @@ TEST_F(SheetFit, PointsOfTheTaskSurviveClosingAndReopeningWithTheirRaster) {
     EXPECT_TRUE(other.Rows[0].RasterNumber.empty());
     ASSERT_TRUE(v.SavePoints());
     EXPECT_EQ(TBigIniFile(kal).ReadString("1", "4", ""), "1");
+}
+
+// A .bmp whose header gives no size: refused with a message, and the task's
+// file keeps the raster it had.
+TEST_F(SheetFit, ABitmapWithoutASizeIsNotTheTasksRaster) {
+    const std::string task = "146501_1.0007";
+    const std::string png = writeSheetPng("arkusz.png");
+    RasterFitController c(fitEnv());
+    SwdSheetFit w(c, sheetEnv(task));
+    w.Open();
+    ASSERT_TRUE(w.LoadRaster(png));
+    for (const std::string& bytes : {std::string("not a bitmap"), std::string("BM") + std::string(24, '\0')}) {
+        const std::string bad = dir_ + "/zly.bmp";
+        std::ofstream(bad, std::ios::binary | std::ios::trunc) << bytes;
+        ui_.clear();
+        EXPECT_FALSE(w.LoadRaster(bad));
+        ASSERT_EQ(ui_.shown().size(), 1u);
+        EXPECT_EQ(ui_.shown()[0].message.text, "Nie można odczytać obrazu " + bad);
+    }
+    setRow(c.Rows, 0, 10, 10);
+    ASSERT_TRUE(w.SavePoints());
+    EXPECT_EQ(TBigIniFile(project() + "/146501_1-0007.kal").ReadString("File", "name", ""), png);
 }
 
 TEST_F(SheetFit, FittingWritesTheTasksRcfTiffAndCorners) {

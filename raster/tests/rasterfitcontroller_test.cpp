@@ -510,6 +510,29 @@ TEST_F(FitController, ViewOfASmallAndALargeBitmap) {
     EXPECT_FALSE(c.CentreOnRow(2));
 }
 
+// A click on a zoomed view: the offset from the drawn image's edge halved
+// once per zoom step, then rounded up by half.
+TEST_F(FitController, ClicksOnAZoomedViewMapToPixels) {
+    RasterFitController c(env());
+    const std::string bmp = dir_ + "/z.bmp";
+    std::string error;
+    ASSERT_TRUE(ConvertPictureToBmp(writePng("z.png", 40, 30), bmp, error));
+    ASSERT_TRUE(c.LoadRaster(bmp));
+    struct Case {
+        int zoom, offset, pixel;
+    };
+    for (const Case k : {Case{2, 5, 1}, Case{2, 0, 0}, Case{2, 7, 2}, Case{4, 33, 2}}) {
+        for (int i = 0; i < 12 && c.Zoom() < k.zoom; ++i) c.ZoomIn();
+        for (int i = 0; i < 12 && c.Zoom() > k.zoom; ++i) c.ZoomOut();
+        ASSERT_EQ(c.Zoom(), k.zoom);
+        const FitView v = c.View(160, 112);
+        int col = -1, row = -1;
+        ASSERT_TRUE(c.ScreenToPixel(v, v.offsetX + k.offset, v.offsetY + k.offset, col, row));
+        EXPECT_EQ(col - v.firstCol, k.pixel) << k.zoom << " " << k.offset;
+        EXPECT_EQ(row - v.firstRow, k.pixel) << k.zoom << " " << k.offset;
+    }
+}
+
 TEST_F(FitController, CrossGrid) {
     RasterFitController c(env());
     const std::string bmp = dir_ + "/g.bmp";
