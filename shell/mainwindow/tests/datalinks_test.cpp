@@ -30,6 +30,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compute/terrain/window/Trys3d_dlg.h"
@@ -173,7 +174,9 @@ TEST_F(DataLinksTest, OwnersLinkedFollowedWrittenAndBackThenImportExportChartAnd
     ASSERT_TRUE(form->Usable());
     ASSERT_TRUE(ProjectTableList);
     ASSERT_NE(kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName), nullptr);
-    const auto [parcels, parcelName] = parcelLayer();
+    const std::pair<std::int32_t, std::string> layer = parcelLayer();
+    const std::int32_t parcels = layer.first;
+    const std::string parcelName = layer.second;
     ASSERT_GT(parcels, 0);
 
     // "&Dane": a new set for the parcel layer, then "&Otwórz".
