@@ -355,9 +355,11 @@ DataSetTextCount DataSetTextCommands::WriteExternalTexts(std::int32_t dataSet, s
             if (ozn < 0) return;
             const kavro::db::Field marked = run.Set.field(ozn);
             if (marked.isNull() || !marked.asBool()) return;
-            if (!frames.SyncFrameOf(dataSet, run.Set, external)) return;
+            // A filtering frame reports no located record: its filtered
+            // records are written all the same.
+            const bool located = frames.SyncFrameOf(dataSet, run.Set, external);
             if (!allRecords) {
-                writeText(run, id, external.FieldText(field).value_or(std::string()));
+                if (located) writeText(run, id, external.FieldText(field).value_or(std::string()));
                 return;
             }
             for (external.First(); !external.Eof(); external.Next())

@@ -1,7 +1,7 @@
 // A data set's chosen fields written to dBase and to text. The committed
 // DBF is what the writer writes; make_dataset_reference.sh read it with
-// GDAL (ogrinfo -al -q) into data/datasetexport/readers.txt, whose lines
-// the values here must match.
+// GDAL (ogrinfo -al -q, by the LDID byte alone) and shapelib (dbfdump) into
+// data/datasetexport/readers.txt, whose lines the values here must match.
 #include "exchange/shp/datasetexport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/datasets/tests/datasets_fixture.h"
 #include "platform/text/codepage.h"
@@ -102,6 +104,21 @@ TEST_F(DataSetExportTest, TheDbfIsTheOneGdalRead) {
                              "  Powierzc_1 (Real) = 9876543210.500000", "  ile (Integer64) = 3",
                              "  Nazwa_obie (String) = 12/2", "  Powierzchn (Real) = (null)"})
         EXPECT_NE(readers.find(line), std::string::npos) << line;
+    // dbfdump's rows, split at blanks.
+    const std::size_t dump = readers.find("# dbfdump");
+    ASSERT_NE(dump, std::string::npos);
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(readers.substr(dump));
+    for (std::string l; std::getline(lines, l);) {
+        std::istringstream words(l);
+        std::vector<std::string> row;
+        for (std::string w; words >> w;) row.push_back(w);
+        if (!row.empty() && row[0].rfind("12/", 0) == 0) rows.push_back(row);
+    }
+    const std::vector<std::vector<std::string>> dumped = {
+        {"12/1", "7", "A", "Żółć", "Łukasz", "950.500000", "9876543210.500000", "3"},
+        {"12/2", "(NULL)", "(NULL)", "(NULL)", "(NULL)", "(NULL)"}};
+    EXPECT_EQ(rows, dumped);
 }
 
 TEST_F(DataSetExportTest, TextLinesEndWithTheSeparator) {

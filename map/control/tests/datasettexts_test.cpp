@@ -138,11 +138,13 @@ public:
         const std::int64_t idO = dataSet.field("Id_o").asInteger();
         Synced.push_back(idO);
         if (ThrowAt && *ThrowAt == idO) throw kavro::db::DbError(kavro::db::DbError::Kind::Io, "Błąd odczytu");
-        return records_.Position(idO, Current);
+        const bool located = records_.Position(idO, Current);
+        return located && !Filtering;
     }
     void SyncFrames(std::int32_t dataSetNumber) override { Restored.push_back(dataSetNumber); }
 
     std::size_t Current = 0;  // the record the frame stands on after a sync
+    bool Filtering = false;   // a filtering frame's sync locates no record
     std::optional<std::int64_t> ThrowAt;
     std::vector<std::int32_t> Numbers, Restored;
     std::vector<std::int64_t> Synced;
@@ -561,6 +563,14 @@ TEST_F(DataSetTextsTest, ExternalRecordsOfMarkedRecords) {
     t = texts();
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[1].Napis, "Lis Kowal Nowak Lis");
+    // A filtering frame locates nothing, and its records are written all
+    // the same when the flag says so; once without it, nothing.
+    frames.Filtering = true;
+    EXPECT_EQ(d.InsertDatabaseTexts(1, "wl", true, frames, records, -1, 2).Written, 3);
+    EXPECT_EQ(texts()[1].Napis, "Lis");
+    EXPECT_EQ(d.InsertDatabaseTexts(1, "wl", false, frames, records, -1, 2).Written, 0);
+    EXPECT_EQ(texts()[1].Napis, "Lis");
+    frames.Filtering = false;
     // A field the external table lacks writes nothing.
     EXPECT_EQ(d.InsertDatabaseTexts(1, "brak", true, frames, records, -1, 2).Written, 0);
     expectConsistent();
@@ -575,7 +585,7 @@ TEST_F(DataSetTextsTest, ExternalRecordsOfMarkedRecords) {
     t = texts();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].Id, free);
-    EXPECT_EQ(frames.Restored.size(), 5u);
+    EXPECT_EQ(frames.Restored.size(), 7u);
 }
 
 // A run is one transaction: an error on the way keeps nothing of it.

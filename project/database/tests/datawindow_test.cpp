@@ -1289,6 +1289,8 @@ TEST_F(ExternalLinkTest, TheDataWindowsLinkFollowsTheGridAndComesBack) {
     EXPECT_EQ(ini.ReadString("bazy", "srcpola0", ""), "Numer_dzialki;");
     EXPECT_EQ(ini.ReadString("bazy", "filename0", ""), "wlasc.dbf");
     frame->OpenDataSet(o[0], "T1", 2);
+    EXPECT_TRUE(kavro::database::ReadLinks(kavro::database::LinkFilePath(t().MapFolder(), 1)).empty())
+        << "set 1's file takes none of set 2's links";
     ASSERT_EQ(frame->LinkFrames().size(), 1u);
     EXPECT_TRUE(frame->LinkFrames()[0]->rWysz->isChecked());
     EXPECT_EQ(frame->LinkFrames()[0]->Cursor().Current(), 1u);

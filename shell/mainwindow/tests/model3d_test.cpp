@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -22,6 +23,9 @@
 #include "compute/terrain/window/TGLVisir_frm.h"
 #include "compute/terrain/window/Trys3d_dlg.h"
 #include "compute/terrain/window/Trys3d_dlg2.h"
+#include "core/datasets/tests/datasets_fixture.h"
+#include "project/database/Tfrmgrop.h"
+#include "shell/dialogs/tests/widgettest.h"
 #include "core/pointtable/window/Tfrmbaza.h"
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/tests/tree_fixture.h"
@@ -187,6 +191,59 @@ TEST(DataSetModel3d, OkBuildsTheWindowFromTheSetsColumns) {
     for (const auto& v : w->Model().Vertices) z.push_back(v.Z);
     std::sort(z.begin(), z.end());
     EXPECT_EQ(z, (std::vector<double>{0, 1, 2, 6}));
+    delete w.data();
+}
+
+// "Model 3D" of the data window: the set's column over its x and y, OK in
+// its dialog opens the OpenGL window with a vertex for each record.
+class DataWindowModel3d : public datasets_test::DataSetFixture {};
+
+TEST_F(DataWindowModel3d, TheButtonsDialogOpensTheWindow) {
+    using kavro::db::FieldType;
+    using kavro::db::Value;
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < 5; ++i) ids.push_back(storeObject('o', 1, {1, 2}));
+    ASSERT_TRUE(CreateLayerDataSet(t(), 1, 1));
+    {
+        kavro::db::Table s = kavro::db::Table::open(setFile(1));
+        for (const char* f : {"x", "y", "h"}) s.addField({f, FieldType::Float, 0});
+    }
+    const double rows[5][3] = {{0, 0, 100}, {20, 0, 104}, {0, 20, 102}, {20, 20, 101}, {10, 10, 110}};
+    {
+        kavro::db::Table s = kavro::db::Table::open(setFile(1));
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(s.findKey({Value(ids[static_cast<std::size_t>(i)])}));
+            s.edit();
+            s["x"].setFloat(rows[i][0]);
+            s["y"].setFloat(rows[i][1]);
+            s["h"].setFloat(rows[i][2]);
+            s.post();
+        }
+    }
+    kavro::database::Tfrmgrop frame(list(), "T1", {}, {});
+    frame.OpenDataSet(-1, "T1", 1);
+    frame.show();
+    ASSERT_TRUE(frame.Button("SpeedButton10")->isEnabled());
+    QPointer<TGLVisir_frm> w;
+    bool seen = false;
+    kavro::testing::onModal<Trys3d_dlg>([&](Trys3d_dlg* d) {
+        seen = true;
+        d->cb_kol1->setCurrentText("h");
+        d->osz->setValue(2.0);
+        d->BitBtn1->click();
+        w = ModelViewWindow;
+        d->BitBtn2->click();
+    });
+    frame.Button("SpeedButton10")->click();
+    ASSERT_TRUE(seen);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Model().Vertices.size(), 5u);
+    EXPECT_EQ(w->Model().Faces.size(), 4u) << "a centre point in a square";
+    double top = 0;
+    for (const auto& v : w->Model().Vertices) top = std::max(top, v.Z);
+    EXPECT_DOUBLE_EQ(top, 220);
+    EXPECT_TRUE(messages().empty());
     delete w.data();
 }
 
