@@ -17,8 +17,9 @@ namespace {
 
 const std::string& Folder() {
     static const std::string folder = [] {
-        char name[] = "/tmp/kavro-sidefiles-XXXXXX";
-        const char* made = ::mkdtemp(name);
+        const char* tmp = std::getenv("TMPDIR");
+        std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/kavro-sidefiles-XXXXXX";
+        const char* made = ::mkdtemp(name.data());
         return std::string(made ? made : "/tmp");
     }();
     return folder;
