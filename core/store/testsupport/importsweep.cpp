@@ -113,6 +113,52 @@ bool KillTableWorkAt(long n, const std::string& folder, const std::string& name,
     return end == KillEnd::Finished;
 }
 
+SweepTally KillSweep(const RunSteps& steps, long spread, const std::string& before, const std::string& after,
+                     const std::function<std::string()>& copy,
+                     const std::function<bool(const std::string& folder, const std::function<void()>& arm)>& run,
+                     const std::string& table) {
+    SweepTally t;
+    for (long n : KillSteps(steps, spread)) {
+        const std::string folder = copy();
+        const KillEnd end = RunKilledAt(n, [&](const std::function<void()>& arm) { return run(folder, arm); });
+        std::string found = end == KillEnd::Failed ? "  the import failed without the kill\n" : "";
+        std::string digest;
+        found += RunFaults(folder, table, digest);
+        if (digest == before) ++t.untouched;
+        else if (digest == after) ++t.whole;
+        else found += "  the map holds part of the import\n";
+        NoteRunFaults(t.failures, n, steps.all, found);
+        std::filesystem::remove_all(folder);
+    }
+    return t;
+}
+
+SweepTally FullDiskSweep(
+    const RunSteps& steps, long spread, const std::string& before, const std::string& after,
+    const std::function<std::string()>& copy,
+    const std::function<bool(const std::string& folder, const std::function<void()>& arm, std::string& error)>& run,
+    const std::string& table) {
+    SweepTally t;
+    for (long n : SpreadSteps(steps.all, spread)) {
+        const std::string folder = copy();
+        std::string error;
+        const bool ok = run(folder, [n] { faults::arm(faults::Fault::DiskFull, n); }, error);
+        faults::disarm();
+        std::string digest;
+        std::string found = RunFaults(folder, table, digest);
+        if (ok) {
+            if (digest != after) found += "  the import reported success without the whole import\n";
+        } else {
+            ++t.refused;
+            if (digest != before) found += "  the map is not as before the import\n";
+            if (error.empty()) found += "  no error to tell the user\n";
+        }
+        NoteRunFaults(t.failures, n, steps.all, found);
+        std::filesystem::remove_all(folder);
+    }
+    return t;
+}
+
 void NoteRunFaults(std::string& report, long step, long all, const std::string& found) {
     if (found.empty() || report.size() >= 4000) return;
     report += "step " + std::to_string(step) + " of " + std::to_string(all) + ":\n" + found;

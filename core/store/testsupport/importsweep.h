@@ -54,6 +54,33 @@ RunSteps CountTableSteps(const std::string& folder, const std::string& name, con
 bool KillTableWorkAt(long n, const std::string& folder, const std::string& name, const Topcja& options,
                      const std::function<void(Ttabele&)>& work);
 
+// What a sweep found: the faults of its runs (empty when all were sound), and
+// how many runs left the map as before, left it whole, or were refused.
+struct SweepTally {
+    std::string failures;
+    int untouched = 0, whole = 0, refused = 0;
+};
+
+// A kill sweep over an import whose untouched and whole digests are
+// `before` and `after`: for each of KillSteps, `copy` makes a fresh project
+// folder, `run` imports into it (calling `arm` once its table is open, and
+// returning whether the import said it succeeded) in a child killed at that
+// step, and the folder is looked at. Each folder is removed afterwards.
+SweepTally KillSweep(const RunSteps& steps, long spread, const std::string& before, const std::string& after,
+                     const std::function<std::string()>& copy,
+                     const std::function<bool(const std::string& folder, const std::function<void()>& arm)>& run,
+                     const std::string& table = "T1");
+
+// A full-disk sweep: at each of SpreadSteps the disk fills from that step
+// on; `run` reports whether the import said it succeeded and its message. A
+// success must leave the whole import, a failure the map as before and a
+// message.
+SweepTally FullDiskSweep(
+    const RunSteps& steps, long spread, const std::string& before, const std::string& after,
+    const std::function<std::string()>& copy,
+    const std::function<bool(const std::string& folder, const std::function<void()>& arm, std::string& error)>& run,
+    const std::string& table = "T1");
+
 // Appends one run's faults to a sweep's report, which stays short.
 void NoteRunFaults(std::string& report, long step, long all, const std::string& found);
 

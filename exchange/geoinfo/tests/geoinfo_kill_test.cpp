@@ -84,23 +84,12 @@ TEST_F(GeoInfoImportKillTest, AKillLeavesTheMapUntouchedOrWithBothFiles) {
     std::string after;
     const kavro::store::testing::RunSteps steps = countSteps(after);
     ASSERT_NE(after, before_);
-    std::string failures;
-    int untouched = 0, whole = 0;
-    for (long n : kavro::store::testing::KillSteps(steps, kSpread)) {
-        const std::string folder = scratch();
-        const auto end = kavro::store::testing::RunKilledAt(n, [&](const std::function<void()>& arm) { return importInto(folder, arm) == 2; });
-        std::string found = end == kavro::store::testing::KillEnd::Failed ? "  the import failed without the kill\n" : "";
-        std::string digest;
-        found += kavro::store::testing::RunFaults(folder, "T1", digest);
-        if (digest == before_) ++untouched;
-        else if (digest == after) ++whole;
-        else found += "  the map holds part of the import\n";
-        kavro::store::testing::NoteRunFaults(failures, n, steps.all, found);
-        std::filesystem::remove_all(folder);
-    }
-    EXPECT_EQ(failures, "");
-    EXPECT_GE(untouched, 1);
-    EXPECT_GE(whole, 1);
+    const kavro::store::testing::SweepTally t = kavro::store::testing::KillSweep(
+        steps, kSpread, before_, after, [this] { return scratch(); },
+        [&](const std::string& folder, const std::function<void()>& arm) { return importInto(folder, arm) == 2; });
+    EXPECT_EQ(t.failures, "");
+    EXPECT_GE(t.untouched, 1);
+    EXPECT_GE(t.whole, 1);
 }
 
 TEST_F(GeoInfoImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) {

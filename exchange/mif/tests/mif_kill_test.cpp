@@ -93,49 +93,27 @@ TEST_F(MifImportKillTest, AKillLeavesTheMapUntouchedOrWithEveryRegion) {
     std::string after;
     const RunSteps steps = countSteps(after);
     ASSERT_NE(after, before_);
-    std::string failures;
-    int untouched = 0, whole = 0;
-    for (long n : KillSteps(steps, kSpread)) {
-        const std::string folder = scratch();
-        const KillEnd end = RunKilledAt(n, [&](const std::function<void()>& arm) { return importInto(folder, arm).Read; });
-        std::string found = end == KillEnd::Failed ? "  the import failed without the kill\n" : "";
-        std::string digest;
-        found += RunFaults(folder, "T1", digest);
-        if (digest == before_) ++untouched;
-        else if (digest == after) ++whole;
-        else found += "  the map holds part of the file\n";
-        NoteRunFaults(failures, n, steps.all, found);
-        std::filesystem::remove_all(folder);
-    }
-    EXPECT_EQ(failures, "");
-    EXPECT_GE(untouched, 1);
-    EXPECT_GE(whole, 1);
+    const SweepTally t = KillSweep(steps, kSpread, before_, after, [this] { return scratch(); },
+                                   [&](const std::string& folder, const std::function<void()>& arm) {
+                                       return importInto(folder, arm).Read;
+                                   });
+    EXPECT_EQ(t.failures, "");
+    EXPECT_GE(t.untouched, 1);
+    EXPECT_GE(t.whole, 1);
 }
 
 TEST_F(MifImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) {
     using namespace kavro::store::testing;
     std::string after;
     const RunSteps steps = countSteps(after);
-    std::string failures;
-    int refused = 0;
-    for (long n : SpreadSteps(steps.all, kSpread)) {
-        const std::string folder = scratch();
-        const auto r = importInto(folder, [n] { faults::arm(faults::Fault::DiskFull, n); });
-        faults::disarm();
-        std::string digest;
-        std::string found = RunFaults(folder, "T1", digest);
-        if (r.Read) {
-            if (digest != after) found += "  the import reported success without every region\n";
-        } else {
-            ++refused;
-            if (digest != before_) found += "  the map is not as before the import\n";
-            if (r.Error.empty()) found += "  no error to tell the user\n";
-        }
-        NoteRunFaults(failures, n, steps.all, found);
-        std::filesystem::remove_all(folder);
-    }
-    EXPECT_EQ(failures, "");
-    EXPECT_GE(refused, 1);
+    const SweepTally t = FullDiskSweep(steps, kSpread, before_, after, [this] { return scratch(); },
+                                       [&](const std::string& folder, const std::function<void()>& arm, std::string& error) {
+                                           const auto r = importInto(folder, arm);
+                                           error = r.Error;
+                                           return r.Read;
+                                       });
+    EXPECT_EQ(t.failures, "");
+    EXPECT_GE(t.refused, 1);
 }
 
 }  // namespace mif_kill_test

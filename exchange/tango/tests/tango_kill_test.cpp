@@ -99,48 +99,26 @@ TEST_F(TangoImportKillTest, AKillLeavesTheMapUntouchedOrWithTheWholeFile) {
     std::string after;
     const kavro::store::testing::RunSteps steps = countSteps(after);
     ASSERT_NE(after, before_);
-    std::string failures;
-    int untouched = 0, whole = 0;
-    for (long n : kavro::store::testing::KillSteps(steps, kSpread)) {
-        const std::string folder = scratch();
-        const auto end = kavro::store::testing::RunKilledAt(n, [&](const std::function<void()>& arm) { return importInto(folder, arm).Imported; });
-        std::string found = end == kavro::store::testing::KillEnd::Failed ? "  the import failed without the kill\n" : "";
-        std::string digest;
-        found += kavro::store::testing::RunFaults(folder, "T1", digest);
-        if (digest == before_) ++untouched;
-        else if (digest == after) ++whole;
-        else found += "  the map holds part of the file\n";
-        kavro::store::testing::NoteRunFaults(failures, n, steps.all, found);
-        std::filesystem::remove_all(folder);
-    }
-    EXPECT_EQ(failures, "");
-    EXPECT_GE(untouched, 1);
-    EXPECT_GE(whole, 1);
+    const kavro::store::testing::SweepTally t = kavro::store::testing::KillSweep(
+        steps, kSpread, before_, after, [this] { return scratch(); },
+        [&](const std::string& folder, const std::function<void()>& arm) { return importInto(folder, arm).Imported; });
+    EXPECT_EQ(t.failures, "");
+    EXPECT_GE(t.untouched, 1);
+    EXPECT_GE(t.whole, 1);
 }
 
 TEST_F(TangoImportKillTest, AFullDiskLeavesTheMapUntouchedAndSaysSo) {
     std::string after;
     const kavro::store::testing::RunSteps steps = countSteps(after);
-    std::string failures;
-    int refused = 0;
-    for (long n : kavro::store::testing::SpreadSteps(steps.all, kSpread)) {
-        const std::string folder = scratch();
-        const auto r = importInto(folder, [n] { faults::arm(faults::Fault::DiskFull, n); });
-        faults::disarm();
-        std::string digest;
-        std::string found = kavro::store::testing::RunFaults(folder, "T1", digest);
-        if (r.Imported) {
-            if (digest != after) found += "  the import reported success without the whole file\n";
-        } else {
-            ++refused;
-            if (digest != before_) found += "  the map is not as before the import\n";
-            if (r.Error.empty()) found += "  no error to tell the user\n";
-        }
-        kavro::store::testing::NoteRunFaults(failures, n, steps.all, found);
-        std::filesystem::remove_all(folder);
-    }
-    EXPECT_EQ(failures, "");
-    EXPECT_GE(refused, 1);
+    const kavro::store::testing::SweepTally t = kavro::store::testing::FullDiskSweep(
+        steps, kSpread, before_, after, [this] { return scratch(); },
+        [&](const std::string& folder, const std::function<void()>& arm, std::string& error) {
+            const auto r = importInto(folder, arm);
+            error = r.Error;
+            return r.Imported;
+        });
+    EXPECT_EQ(t.failures, "");
+    EXPECT_GE(t.refused, 1);
 }
 
 }  // namespace tango_kill_test
