@@ -100,7 +100,8 @@ public:
 
     void top(const DxfEntity& e) {
         if (e.kind != DxfKind::Insert) {
-            push(e);
+            out_.vertexCount += static_cast<std::int64_t>(e.vertices.size());
+            out_.entities.push_back(e);
             return;
         }
         insert(e, Placement{}, 0);
@@ -270,8 +271,15 @@ DxfDrawing ExpandInserts(const DxfDrawing& drawing, DxfExpandTotals& totals, con
     out.skippedKinds = drawing.skippedKinds;
     out.cutPolylines = drawing.cutPolylines;
     out.entities.reserve(drawing.entities.size());
+    const DxfExpandTotals before = totals;
     Expander x(drawing, out, totals, limits);
     for (const DxfEntity& e : drawing.entities) x.top(e);
+    const auto note = [&out](const char* kind, int count) {
+        if (count > 0) out.skippedKinds[kind] += count;
+    };
+    note("INSERT nieznanego bloku", totals.unknownBlocks - before.unknownBlocks);
+    note("INSERT zagnieżdżony zbyt głęboko", totals.tooDeep - before.tooDeep);
+    note("INSERT ponad limit elementów", totals.overLimit - before.overLimit);
     return out;
 }
 

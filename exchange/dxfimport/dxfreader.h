@@ -131,8 +131,9 @@ struct DxfExpandTotals {
 // "0" takes the insert's layer, one of colour 0 (by block) its colour.
 // Radii and text heights follow the scale; a circle or arc scaled unevenly
 // becomes a polyline. What the blocks hold of kinds not read joins the
-// skipped kinds. INSERTs that could not be expanded are dropped and
-// counted in `totals`.
+// skipped kinds. INSERTs that could not be expanded are dropped, counted
+// in `totals` and among the skipped kinds. The entities outside blocks
+// count towards neither limit.
 DxfDrawing ExpandInserts(const DxfDrawing& drawing, DxfExpandTotals& totals, const DxfExpandLimits& limits = {});
 
 // How the texts of the drawing are encoded: UTF-8 from AutoCAD 2007 on
