@@ -180,7 +180,10 @@ private:
         const double cx = e.at.x, cy = e.at.y, r = e.size;
         int n = kCircleVertices;
         if (!closed) {
-            while (to <= from) to += 360;
+            // One turn at most, whatever the angles.
+            from = normalised(from);
+            to = normalised(to);
+            if (to <= from) to += 360;
             n = std::max(2, static_cast<int>(std::ceil((to - from) / 360.0 * kCircleVertices)) + 1);
         }
         e.vertices.clear();

@@ -229,6 +229,24 @@ TEST(DxfBlocksTest, AnUnevenScaleTurnsCirclesIntoPolylinesOnTheEllipse) {
     EXPECT_EQ(d.vertexCount, static_cast<std::int64_t>(circle.vertices.size() + arc.vertices.size()));
 }
 
+TEST(DxfBlocksTest, AnArcOfManyTurnsStaysOneTurnWhenStretched) {
+    // Angles far apart (or far out) make no longer polyline than a circle.
+    for (const char* end : {"1000000", "1e19", "-7e18"}) {
+        SCOPED_TRACE(end);
+        const std::string text =
+            dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}, {0, "ARC"}, {10, "0"}, {20, "0"},
+                 {40, "1"}, {50, "30"}, {51, end}, {0, "ENDBLK"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"},
+                 {0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "0"}, {41, "2"}, {42, "1"}, {0, "ENDSEC"}});
+        DxfExpandTotals totals;
+        const DxfDrawing d = ExpandInserts(ReadDxf(text), totals);
+        ASSERT_EQ(d.entities.size(), 1u);
+        ASSERT_EQ(d.entities[0].kind, DxfKind::Polyline);
+        EXPECT_GE(d.entities[0].vertices.size(), 2u);
+        EXPECT_LE(d.entities[0].vertices.size(), 73u);
+        for (const DxfVertex& v : d.entities[0].vertices) EXPECT_NEAR(v.x * v.x / 4 + v.y * v.y, 1, 1e-9);
+    }
+}
+
 TEST(DxfBlocksTest, ExpansionStaysBounded) {
     // "A" inserts itself; "L" holds a line; "F" inserts "L" in 1000 x 1000;
     // "E" is empty and inserted in 30000 x 30000; "G" nests twenty deep.
