@@ -1,6 +1,7 @@
 // Blocks and their inserts: the BLOCKS section read, inserts expanded where
-// ogrinfo places them (data/blocks_reference.txt, by
-// make_blocks_reference.py), mirrors, uneven scales, and the limits that keep
+// ogrinfo places them and as ezdxf explodes them (data/blocks_reference.txt
+// and blocks_ezdxf_reference.txt, by make_blocks_reference.py), mirrors,
+// uneven scales, and the limits that keep
 // a file from making the expansion grow without bound.
 #include <gtest/gtest.h>
 
@@ -155,6 +156,47 @@ TEST(DxfBlocksTest, InsertsExpandWhereOgrinfoPlacesThem) {
     // The block's layer-"0" entities take the insert's layer.
     for (const DxfEntity& e : d.entities)
         if (e.kind == DxfKind::Line && e.at.x < 60 && e.at.x > 40) EXPECT_EQ(e.layer, "Lustro");
+}
+
+TEST(DxfBlocksTest, InsertsExpandAsEzdxfExplodesThem) {
+    DxfExpandTotals totals;
+    const DxfDrawing d = ExpandInserts(ReadDxf(readData("blocks.dxf")), totals);
+    std::istringstream in(readData("blocks_ezdxf_reference.txt"));
+    std::size_t i = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        SCOPED_TRACE(line);
+        const std::vector<std::string> f = split(line, '|');
+        ASSERT_EQ(f.size(), 3u);
+        ASSERT_LT(i, d.entities.size());
+        const DxfEntity& e = d.entities[i++];
+        std::vector<double> want;
+        std::istringstream numbers(f[2]);
+        for (double v; numbers >> v;) want.push_back(v);
+        std::vector<double> got;
+        const char* kind = "";
+        switch (e.kind) {
+            case DxfKind::Line: kind = "LINE", got = {e.at.x, e.at.y, e.to.x, e.to.y}; break;
+            case DxfKind::Point: kind = "POINT", got = {e.at.x, e.at.y}; break;
+            case DxfKind::Text: kind = "TEXT", got = {e.at.x, e.at.y, e.angle1, e.size}; break;
+            case DxfKind::Circle: kind = "CIRCLE", got = {e.at.x, e.at.y, e.size}; break;
+            case DxfKind::Arc: kind = "ARC", got = {e.at.x, e.at.y, e.size, e.angle1, e.angle2}; break;
+            case DxfKind::Polyline:
+                kind = "POLYLINE";
+                for (const DxfVertex& v : e.vertices) got.insert(got.end(), {v.x, v.y});
+                break;
+            case DxfKind::Insert: break;
+        }
+        EXPECT_EQ(kind, f[0]);
+        // ezdxf 0.18.1 keeps layer "0" where the insert's layer is taken.
+        if (f[1] != "0") EXPECT_EQ(e.layer, f[1]);
+        ASSERT_EQ(got.size(), want.size());
+        // It also puts a text mirrored in x at minus its x (ogrinfo places
+        // it where we do, in the test above): only its angle and height.
+        const std::size_t from = e.kind == DxfKind::Text && e.layer == "Lustro" ? 2 : 0;
+        for (std::size_t k = from; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << k;
+    }
+    EXPECT_EQ(i, d.entities.size());
 }
 
 // A block "B" of one arc, circle and text around (0, 0), inserted once.

@@ -4,11 +4,15 @@ point, scale, rotation, a mirror and rows and columns, and
 data/blocks_reference.txt, where GDAL's ogrinfo places the exploded
 entities (its DXF driver expands inserts in place).
 
-    /usr/bin/python3 make_blocks_reference.py   (gdal-bin 3.6.2)
+    /usr/bin/python3 make_blocks_reference.py   (gdal-bin 3.6.2, python3-ezdxf 0.18.1)
 
 One line a geometry: "layer|geometry|x y [z];...|text|angle|height|grouped",
 the angle and height of a text from its OGR style; GDAL gathers the lines
 and points of one insert into a collection (grouped 1, the insert's layer).
+
+data/blocks_ezdxf_reference.txt: the same inserts exploded by ezdxf
+(virtual entities, nested inserts in place), one line an entity:
+"kind|layer|numbers", the numbers of each kind as in make_ezdxf below.
 """
 import os
 import re
@@ -46,8 +50,10 @@ def make_drawing():
         + groups([(0, "POINT"), (8, "Punkty"), (10, 2), (20, 1), (30, 0)]) \
         + groups([(0, "TEXT"), (8, "0"), (10, 1), (20, 1), (30, 0), (40, 0.5), (1, "B"), (50, 10)])
     outer = insert("INNER", "0", (10, 0), 2, 2, 90) \
-        + groups([(0, "LWPOLYLINE"), (8, "0"), (90, 4), (70, 1),
-                  (10, 0), (20, 0), (10, 1), (20, 0), (10, 1), (20, 1), (10, 0), (20, 1)]) \
+        + groups([(0, "POLYLINE"), (8, "0"), (66, 1), (10, 0), (20, 0), (30, 0), (70, 1)]) \
+        + "".join(groups([(0, "VERTEX"), (8, "0"), (10, x), (20, y), (30, 0)])
+                  for x, y in [(0, 0), (1, 0), (1, 1), (0, 1)]) \
+        + groups([(0, "SEQEND"), (8, "0")]) \
         + groups([(0, "CIRCLE"), (8, "Okregi"), (10, 5), (20, 5), (30, 0), (40, 1)]) \
         + groups([(0, "ARC"), (8, "0"), (10, 0), (20, 5), (30, 0), (40, 2), (50, 0), (51, 90)])
     blocks = groups([(0, "SECTION"), (2, "BLOCKS")]) + block("INNER", (1, 0), inner) \
@@ -101,8 +107,45 @@ def ogrinfo(path):
     return rows
 
 
+def explode(entity, out):
+    kind = entity.dxftype()
+    if kind == "INSERT":
+        for single in (entity.multi_insert() if entity.mcount > 1 else [entity]):
+            for child in single.virtual_entities():
+                explode(child, out)
+        return
+    d = entity.dxf
+    if kind == "LINE":
+        numbers = [d.start.x, d.start.y, d.end.x, d.end.y]
+    elif kind == "POINT":
+        numbers = [d.location.x, d.location.y]
+    elif kind == "TEXT":
+        numbers = [d.insert.x, d.insert.y, d.rotation, d.height]
+    elif kind == "POLYLINE":
+        numbers = [c for v in entity.vertices for c in (v.dxf.location.x, v.dxf.location.y)]
+    elif kind == "CIRCLE":
+        numbers = [d.center.x, d.center.y, d.radius]
+    elif kind == "ARC":
+        numbers = [d.center.x, d.center.y, d.radius, d.start_angle % 360, d.end_angle % 360]
+    else:
+        raise ValueError(kind)
+    out.append("|".join([kind, d.layer, " ".join(repr(float(n)) for n in numbers)]))
+
+
+def make_ezdxf(path):
+    import ezdxf
+    rows = []
+    for entity in ezdxf.readfile(path).modelspace():
+        explode(entity, rows)
+    lines = ["# ezdxf 0.18.1 virtual entities of blocks.dxf: kind|layer|numbers (LINE x1 y1 x2 y2, "
+             "POINT x y, TEXT x y rotation height, POLYLINE x y ..., CIRCLE x y r, ARC x y r start end)"]
+    with open(os.path.join(DATA, "blocks_ezdxf_reference.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines + rows) + "\n")
+
+
 def main():
     path = make_drawing()
+    make_ezdxf(path)
     lines = ["# ogrinfo -al -q (GDAL 3.6.2) of blocks.dxf: layer|geometry|x y [z];...|text|angle|height|"
              "in a collection of one insert"]
     lines += ogrinfo(path)
