@@ -113,8 +113,8 @@ inline constexpr std::size_t MaxPolylineVertices = 5116;
 // put in place of the inserts altogether.
 struct DxfExpandLimits {
     int depth = 16;
-    std::int64_t entities = 1'000'000;
-    std::int64_t vertices = 8'000'000;
+    std::int64_t entities = 500'000;
+    std::int64_t vertices = 4'000'000;
 };
 
 // What ExpandInserts left out.
