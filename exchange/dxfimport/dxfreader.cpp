@@ -1,5 +1,6 @@
 #include "exchange/dxfimport/dxfreader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -99,10 +100,8 @@ public:
             case Section::Header: header(p); break;
             case Section::Tables: table(p); break;
             case Section::Blocks:
-                if (p.code == 2 && awaitingBlockName_) {
-                    awaitingBlockName_ = false;
-                    d_.blocks.emplace_back(p.value);
-                }
+                if (blockHead_) blockGroup(p);
+                else if (block_) entity(p);
                 break;
             case Section::Entities: entity(p); break;
             case Section::Other: break;
@@ -115,6 +114,8 @@ private:
     void zero(std::string_view v) {
         if (equalsUpper(v, "SECTION")) {
             endEntity();
+            block_ = nullptr;
+            blockHead_ = false;
             section_ = Section::None;
             awaitingName_ = true;
             return;
@@ -122,6 +123,8 @@ private:
         if (equalsUpper(v, "ENDSEC") || equalsUpper(v, "EOF")) {
             endEntity();
             endLayer();
+            block_ = nullptr;
+            blockHead_ = false;
             section_ = Section::None;
             awaitingName_ = false;
             return;
@@ -138,7 +141,21 @@ private:
                     layer_ = DxfLayer{};
                 }
                 break;
-            case Section::Blocks: awaitingBlockName_ = equalsUpper(v, "BLOCK"); break;
+            case Section::Blocks:
+                if (equalsUpper(v, "BLOCK")) {
+                    endEntity();
+                    d_.blocks.emplace_back();
+                    block_ = &d_.blocks.back();
+                    blockHead_ = true;
+                } else if (equalsUpper(v, "ENDBLK")) {
+                    endEntity();
+                    block_ = nullptr;
+                    blockHead_ = false;
+                } else if (block_) {
+                    blockHead_ = false;
+                    startEntity(v);
+                }
+                break;
             case Section::Entities: startEntity(v); break;
             default: break;
         }
@@ -164,6 +181,18 @@ private:
         if (p.code == 2) layer_.name = std::string(p.value);
         else if (p.code == 62) layer_.colour = std::abs(DxfInteger(p.value, 7));
     }
+
+    void blockGroup(const DxfPair& p) {
+        switch (p.code) {
+            case 2: block_->name = std::string(p.value); break;
+            case 10: block_->baseX = DxfNumber(p.value, 0); break;
+            case 20: block_->baseY = DxfNumber(p.value, 0); break;
+            case 30: block_->baseZ = DxfNumber(p.value, 0); break;
+            default: break;
+        }
+    }
+
+    std::map<std::string, int>& skipped() { return block_ ? block_->skippedKinds : d_.skippedKinds; }
 
     void endLayer() {
         if (inLayer_ && !layer_.name.empty()) d_.layers.push_back(layer_);
@@ -211,7 +240,7 @@ private:
             c_.what = Current::What::Part;
         } else {
             c_.what = Current::What::Skipped;
-            ++d_.skippedKinds[upperAscii(v)];
+            ++skipped()[upperAscii(v)];
         }
     }
 
@@ -269,6 +298,21 @@ private:
                 c_.haveAngle = true;
                 break;
             case 51: e.angle2 = DxfNumber(p.value, 0); break;
+            case 41:
+                if (e.kind == DxfKind::Insert) e.scaleX = DxfNumber(p.value, 1);
+                break;
+            case 42:
+                if (e.kind == DxfKind::Insert) e.scaleY = DxfNumber(p.value, 1);
+                break;
+            case 43:
+                if (e.kind == DxfKind::Insert) e.scaleZ = DxfNumber(p.value, 1);
+                break;
+            case 44:
+                if (e.kind == DxfKind::Insert) e.columnSpacing = DxfNumber(p.value, 0);
+                break;
+            case 45:
+                if (e.kind == DxfKind::Insert) e.rowSpacing = DxfNumber(p.value, 0);
+                break;
             case 62: e.colour = DxfInteger(p.value, 256); break;
             case 70: {
                 const int flags = DxfInteger(p.value, 0);
@@ -276,11 +320,14 @@ private:
                     e.closed = (flags & 1) != 0;
                     e.threeD = (flags & 8) != 0;
                     c_.mesh = (flags & (16 | 64)) != 0;
+                } else if (e.kind == DxfKind::Insert) {
+                    e.columns = std::max(1, flags);
                 }
                 break;
             }
             case 71:
                 if (e.fromMText) e.attachment = DxfInteger(p.value, 1);
+                else if (e.kind == DxfKind::Insert) e.rows = std::max(1, DxfInteger(p.value, 1));
                 break;
             case 1111: e.number = std::string(p.value); break;
             case 1112: e.code = std::string(p.value); break;
@@ -335,7 +382,7 @@ private:
             }
             if (c_.mesh) {
                 keep = false;
-                ++d_.skippedKinds[c_.isLw ? "LWPOLYLINE" : "POLYLINE (siatka)"];
+                ++skipped()[c_.isLw ? "LWPOLYLINE" : "POLYLINE (siatka)"];
             } else if (c_.cut) {
                 ++d_.cutPolylines;
             }
@@ -345,7 +392,9 @@ private:
                 e.angle1 = std::atan2(c_.dy, c_.dx) * 180.0 / 3.14159265358979323846;
             e.to = DxfVertex{};
         }
-        if (keep) {
+        if (keep && block_) {
+            block_->entities.push_back(std::move(e));
+        } else if (keep) {
             d_.vertexCount += static_cast<std::int64_t>(e.vertices.size());
             d_.entities.push_back(std::move(e));
         }
@@ -358,7 +407,8 @@ private:
     bool awaitingTableName_ = false;
     bool inLayerTable_ = false;
     bool inLayer_ = false;
-    bool awaitingBlockName_ = false;
+    DxfBlock* block_ = nullptr;  // the BLOCK being read
+    bool blockHead_ = false;     // its groups before the first entity
     DxfLayer layer_;
     std::string variable_;
     Current c_;
@@ -565,14 +615,18 @@ DxfDrawing ReadDxf(std::string_view bytes) {
     parser.finish();
     const DxfEncoding enc = DxfTextEncoding(d.acadVersion, d.codePage);
     for (DxfLayer& l : d.layers) l.name = DecodeDxfText(l.name, enc);
-    for (std::string& b : d.blocks) b = DecodeDxfText(b, enc);
-    for (DxfEntity& e : d.entities) {
+    const auto decode = [enc](DxfEntity& e) {
         e.layer = DecodeDxfText(e.layer, enc);
         if (!e.text.empty()) e.text = DecodeDxfText(e.text, enc);
         if (!e.block.empty()) e.block = DecodeDxfText(e.block, enc);
         if (!e.number.empty()) e.number = DecodeDxfText(e.number, enc);
         if (!e.code.empty()) e.code = DecodeDxfText(e.code, enc);
+    };
+    for (DxfBlock& b : d.blocks) {
+        b.name = DecodeDxfText(b.name, enc);
+        for (DxfEntity& e : b.entities) decode(e);
     }
+    for (DxfEntity& e : d.entities) decode(e);
     return d;
 }
 

@@ -6,8 +6,9 @@
 // GEO-INFO import build on it.
 //
 // Coordinates are the drawing's own: x (group 10) east, y (group 20) north.
-// Absent values are 1e20. Entities inside block definitions are not
-// entities of the drawing; an INSERT names its block.
+// Absent values are 1e20. Entities inside block definitions are kept with
+// their block, not among the entities of the drawing; an INSERT names its
+// block, and ExpandInserts puts the block's entities in its place.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -68,6 +69,11 @@ struct DxfEntity {
     std::string text;             // TEXT, MTEXT: one line, codes resolved
     std::string number, code;     // POINT: groups 1111, 1112
     std::string block;            // INSERT: group 2
+    // INSERT: scale factors (41, 42, 43), columns and rows (70, 71) and their
+    // spacing (44, 45).
+    double scaleX = 1, scaleY = 1, scaleZ = 1;
+    int columns = 1, rows = 1;
+    double columnSpacing = 0, rowSpacing = 0;
     bool fromMText = false;
     int attachment = 1;           // MTEXT: group 71, 1 top left ... 9 bottom right
 };
@@ -77,11 +83,19 @@ struct DxfLayer {
     int colour = 7;
 };
 
+// A BLOCK definition: its base point (groups 10, 20, 30) and entities.
+struct DxfBlock {
+    std::string name;
+    double baseX = 0, baseY = 0, baseZ = 0;
+    std::vector<DxfEntity> entities;
+    std::map<std::string, int> skippedKinds;
+};
+
 struct DxfDrawing {
     std::string acadVersion;  // $ACADVER
     std::string codePage;     // $DWGCODEPAGE, as written
     std::vector<DxfLayer> layers;
-    std::vector<std::string> blocks;
+    std::vector<DxfBlock> blocks;
     std::vector<DxfEntity> entities;
     // Entities of the ENTITIES section of kinds not read, by kind name.
     std::map<std::string, int> skippedKinds;
@@ -93,6 +107,34 @@ struct DxfDrawing {
 
 // The most vertices a polyline keeps.
 inline constexpr std::size_t MaxPolylineVertices = 5116;
+
+// How far ExpandInserts goes: blocks inserted in blocks down to `depth`
+// levels, and at most `entities` entities and `vertices` polyline vertices
+// put in place of the inserts altogether.
+struct DxfExpandLimits {
+    int depth = 16;
+    std::int64_t entities = 500'000;
+    std::int64_t vertices = 4'000'000;
+};
+
+// What ExpandInserts left out.
+struct DxfExpandTotals {
+    int expanded = 0;         // INSERTs replaced by their blocks
+    int unknownBlocks = 0;    // INSERTs of a block the drawing does not define
+    int tooDeep = 0;          // INSERTs nested past the depth limit (or in themselves)
+    int overLimit = 0;        // INSERTs left out once the entity or vertex limit was reached
+};
+
+// The drawing with every INSERT replaced by the entities of its block,
+// placed by the insert's base point, scale factors, rotation, columns and
+// rows; blocks inserted in blocks likewise. An entity of the block on layer
+// "0" takes the insert's layer, one of colour 0 (by block) its colour.
+// Radii and text heights follow the scale; a circle or arc scaled unevenly
+// becomes a polyline. What the blocks hold of kinds not read joins the
+// skipped kinds. INSERTs that could not be expanded are dropped, counted
+// in `totals` and among the skipped kinds. The entities outside blocks
+// count towards neither limit.
+DxfDrawing ExpandInserts(const DxfDrawing& drawing, DxfExpandTotals& totals, const DxfExpandLimits& limits = {});
 
 // How the texts of the drawing are encoded: UTF-8 from AutoCAD 2007 on
 // (AC1021), else by $DWGCODEPAGE: ANSI_1250 (and no code page at all) code

@@ -55,6 +55,9 @@ struct LegendHooks {
     // "Importuj z ... > Działki EwMapa": EWMAPA parcel blocks of a text file
     // onto layer nr through the import wizard; none: not offered.
     std::function<void(std::int32_t nr)> ImportLayerEwmapaParcels;
+    // The root's "Importuj z ... > CAD": a drawing read into the map; true
+    // when anything was imported. None: not offered.
+    std::function<bool()> ImportCad;
     // "Lista warstw": the names with their checks; false when cancelled.
     std::function<bool(std::vector<std::pair<std::string, bool>>& items)> ChooseLayers;
     // "Właściwości": the statistics of these layers are shown.

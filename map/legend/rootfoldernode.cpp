@@ -62,7 +62,18 @@ void TRootFolderNodeClass::BuildActions() {
     Actions.push_back(Separator());
     appendLayerMenuTail(Actions);
     Actions.push_back(Separator());
+    if (tree_.Hooks.ImportCad) {
+        Actions.push_back(nodes::header("Importuj z ... ", 2));
+        Actions.push_back(nodes::entry("CAD", [this] { ImportCad(); }, 2));
+        Actions.push_back(Separator());
+    }
     Actions.push_back(nodes::entry("Odśwież", [this] { Reload(); }));
+}
+
+void TRootFolderNodeClass::ImportCad() {
+    if (!tree_.Hooks.ImportCad || !tree_.Hooks.ImportCad()) return;
+    Reload();
+    tree_.NotifyMapWindow();
 }
 
 void TRootFolderNodeClass::SetLayersVisible(bool visible) {

@@ -33,6 +33,9 @@ public:
     void DeleteEmptyLayers();
     // "Właściwości": the statistics of the layers below.
     void ShowProperties(int) override;
+    // "Importuj z ... > CAD": the drawing through the hook, then the layer
+    // branch rebuilt and the map window told.
+    void ImportCad();
 
 protected:
     // The entries of the root's and the folders' menus up to "Dodaj folder",

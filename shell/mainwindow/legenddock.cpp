@@ -1,6 +1,7 @@
 #include "shell/mainwindow/legenddock.h"
 #include "shell/mainwindow/datasetpanel.h"
 
+#include "exchange/cad/ImportCadFile.h"
 #include "exchange/ewmapa/window/Tfrmimport.h"
 #include "exchange/gml/window/gmldialog.h"
 
@@ -149,6 +150,13 @@ void ShowLegendFor(TMapForm& map) {
             emit content->layersChanged();
             content->Im()->update();
         }
+    };
+    hooks.ImportCad = [content] {
+        Ttabele& t = content->Controller().Table();
+        if (!kavro::cad::ImportCadFile(content, t, t.Options.MapFontName)) return false;
+        emit content->layersChanged();
+        content->WholeMap();
+        return true;
     };
     hooks.ZoomMapToLayers = [content](const std::vector<std::string>& names) {
         std::vector<std::string> upper;

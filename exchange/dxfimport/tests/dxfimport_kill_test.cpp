@@ -78,6 +78,27 @@ std::string chainDrawing(int n) {
     return s;
 }
 
+// `n` inserts, scaled and turned, of one block of a line, a ring, a circle,
+// a point and a text.
+std::string blocksDrawing(int n) {
+    std::string s = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nR\n10\n0\n20\n0\n";
+    auto pair = [&](int code, const std::string& v) { s += std::to_string(code) + "\n" + v + "\n"; };
+    pair(0, "LINE"), pair(8, "0"), pair(10, "0"), pair(20, "0"), pair(11, "1"), pair(21, "0");
+    pair(0, "LWPOLYLINE"), pair(8, "b1"), pair(70, "1");
+    pair(10, "0"), pair(20, "0"), pair(10, "1"), pair(20, "0"), pair(10, "1"), pair(20, "1");
+    pair(0, "CIRCLE"), pair(8, "b2"), pair(10, "0.5"), pair(20, "0.5"), pair(40, "0.25");
+    pair(0, "POINT"), pair(8, "0"), pair(10, "0"), pair(20, "1");
+    pair(0, "TEXT"), pair(8, "0"), pair(10, "0"), pair(20, "1"), pair(40, "0.3"), pair(1, "R");
+    s += "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < n; ++i) {
+        pair(0, "INSERT"), pair(8, "w" + std::to_string(i % 3)), pair(2, "R");
+        pair(10, std::to_string(1000 + (i % 60) * 3)), pair(20, std::to_string(2000 + (i / 60) * 3));
+        pair(41, "1.5"), pair(42, "1.5"), pair(50, std::to_string(i % 360));
+    }
+    s += "0\nENDSEC\n0\nEOF\n";
+    return s;
+}
+
 // The sanitizer build, several times slower, breaks off a smaller drawing.
 using kavro::testing::kSanitized;
 
@@ -239,6 +260,15 @@ TEST_F(DxfImportKillTest, AKillDuringABulkLoadLeavesTheMapUntouchedOrWhole) {
 TEST_F(DxfImportKillTest, AFullDiskDuringABulkLoadLeavesTheMapUntouched) {
     useDrawing(chainDrawing(5000));
     fullDiskSweep();
+}
+
+// A drawing of blocks, its inserts expanded, is one edit as well.
+TEST_F(DxfImportKillTest, AKillDuringADrawingOfBlocksLeavesTheMapUntouchedOrWhole) {
+    text_ = blocksDrawing(kEntities / 5);
+    DxfExpandTotals totals;
+    drawing_ = ExpandInserts(ReadDxf(text_), totals);
+    ASSERT_EQ(drawing_.entities.size(), static_cast<std::size_t>(kEntities / 5 * 5));
+    killSweep();
 }
 
 }  // namespace dxfimport_kill_test

@@ -119,7 +119,11 @@ TEST(DxfReaderTest, KindsNotReadAreCountedBlocksAndInsertPartsAreNot) {
                       {0, "MTEXT"}, {8, "A"}, {10, "1"}, {20, "2"}, {40, "2"}, {71, "7"},
                       {3, "{\\fArial|b1;Ala ma}\\P"}, {1, "kota \\S1^2;\\~i psa"}}));
     const DxfDrawing d = ReadDxf(text);
-    EXPECT_EQ(d.blocks, std::vector<std::string>{"SLP"});
+    ASSERT_EQ(d.blocks.size(), 1u);
+    EXPECT_EQ(d.blocks[0].name, "SLP");
+    ASSERT_EQ(d.blocks[0].entities.size(), 1u);
+    EXPECT_EQ(d.blocks[0].entities[0].kind, DxfKind::Line);
+    EXPECT_EQ(d.blocks[0].skippedKinds, (std::map<std::string, int>{{"HATCH", 1}}));
     EXPECT_EQ(d.skippedKinds, (std::map<std::string, int>{{"HATCH", 2}, {"SPLINE", 1}}));
     ASSERT_EQ(d.entities.size(), 2u);
     EXPECT_EQ(d.entities[0].kind, DxfKind::Insert);

@@ -1251,3 +1251,53 @@ TEST_F(LayerDeletionTest, AKilledDeletionLeavesTheLayersAsBeforeOrAsAfter) {
 }
 
 }  // namespace
+
+TEST_F(LegendTest, TheRootsCadEntryRunsTheImportThenRebuildsTheLayers) {
+    layer("Drogi");
+    const auto captions = [](TreeRow* row) {
+        std::vector<std::string> out;
+        for (const auto& a : row->Node()->GetActions()) out.push_back(a.Caption);
+        return out;
+    };
+    const auto has = [](const std::vector<std::string>& list, const char* c) {
+        return std::find(list.begin(), list.end(), c) != list.end();
+    };
+    {
+        // Without the hook the root offers no import.
+        TTreeViewLayer tree(t(), kavro::legend::LegendHooks{});
+        EXPECT_FALSE(has(captions(tree.LayersRoot()), "CAD"));
+    }
+    int notified = 0, imports = 0;
+    bool stores = false;
+    kavro::legend::LegendHooks hooks;
+    hooks.NotifyMapWindow = [&] { ++notified; };
+    hooks.ImportCad = [&] {
+        ++imports;
+        if (!stores) return false;
+        std::int32_t nr = 0;
+        EXPECT_TRUE(AddLayer(t(), "Rysunek", 0, 257, nr));
+        return true;
+    };
+    TTreeViewLayer tree(t(), hooks);
+    const std::vector<std::string> root = captions(tree.LayersRoot());
+    ASSERT_TRUE(has(root, "Importuj z ... "));
+    ASSERT_TRUE(has(root, "CAD"));
+    // Only the root offers it.
+    TreeRow* drogi = rowNamed(tree.LayersRoot(), "Drogi");
+    ASSERT_NE(drogi, nullptr);
+    EXPECT_FALSE(has(captions(drogi), "CAD"));
+
+    const auto run = [&] {
+        for (const auto& a : tree.LayersRoot()->Node()->GetActions())
+            if (a.Caption == "CAD") kavro::project::TTreeModel::Run(a);
+    };
+    run();  // cancelled: nothing rebuilt, the map window not told
+    EXPECT_EQ(imports, 1);
+    EXPECT_EQ(notified, 0);
+    EXPECT_EQ(rowNamed(tree.LayersRoot(), "Rysunek"), nullptr);
+    stores = true;
+    run();
+    EXPECT_EQ(imports, 2);
+    EXPECT_EQ(notified, 1);
+    EXPECT_NE(rowNamed(tree.LayersRoot(), "Rysunek"), nullptr);
+}
