@@ -209,11 +209,13 @@ std::string Tmain_geo::otworz_obreb() {
 
 void Tmain_geo::ReadGeoFiles(const std::vector<std::string>& files) {
     if (files.empty()) return;
-    const kavro::geo::GeoEnv e = geoEnv();
+    kavro::geo::GeoEnv e = geoEnv();
+    e.FileCount = files.size();
     progress->setRange(0, static_cast<int>(files.size()));
     progress->setValue(0);
     progress->show();
     for (std::size_t i = 0; i < files.size(); ++i) {
+        e.FileNumber = i + 1;
         setWindowTitle(qs("Plik: " + kavro::fs::fileName(files[i]) + " (" + std::to_string(i + 1) + "/" +
                          std::to_string(files.size()) + ")"));
         try {
