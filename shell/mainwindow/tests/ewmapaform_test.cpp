@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,16 @@ using kavro::db::Value;
 using kavro::exchange::Tfrmexpms;
 using kavro::mainwindow::CommandAction;
 using kavro::mainwindow::CommandId;
+
+// The titles of the import progress windows shown while it is installed.
+struct ProgressWindowsShown : QObject {
+    std::vector<std::string> titles;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == "frmsigi")
+            titles.push_back(static_cast<QWidget*>(o)->windowTitle().toStdString());
+        return false;
+    }
+};
 
 class EwmapaFormTest : public MainFormFixture {
 protected:
@@ -234,9 +246,12 @@ TEST_F(EwmapaFormTest, ExportByTypedNamesThenImportIntoANewTable) {
         answerFileDialog(out + "/pkt.txt");
         d->BitBtn1->click();
     });
+    ProgressWindowsShown progressWindows;
+    qApp->installEventFilter(&progressWindows);
     importItem->trigger();
     ASSERT_TRUE(dialogSeen);
     EXPECT_EQ(rows("nowa", "points"), marked);
+    EXPECT_TRUE(progressWindows.titles.empty()) << "the point file has no progress window";
 
     // The land-use layer, the parcel file, a recoding pair typed in.
     std::vector<kavro::exchange::LandUseRecoding> typed;
@@ -262,7 +277,9 @@ TEST_F(EwmapaFormTest, ExportByTypedNamesThenImportIntoANewTable) {
         d->BitBtn1->click();
     });
     importItem->trigger();
+    qApp->removeEventFilter(&progressWindows);
     ASSERT_TRUE(dialogSeen);
+    EXPECT_EQ(progressWindows.titles, std::vector<std::string>{"Importuje .."});
     ASSERT_GE(typed.size(), 2u);
     EXPECT_EQ(typed[0].From, "12");
     EXPECT_EQ(typed[0].To, "R");
