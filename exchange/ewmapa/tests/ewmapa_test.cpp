@@ -482,7 +482,7 @@ TEST_F(EwmapaTest, MarkedPointsWithCodesAndRegisterComeBackInANewTable) {
         ASSERT_TRUE(p.findKey({Value(2)}));
         p.edit();
         p.field("Kod").setInteger(12);  // PGR
-        p.field("operat").setString("KERG 7/2001");
+        p.field("operat").setString("KERG Łódź 7/2001");
         p.post();
     }
     addOwnedText("p", 2, 1.5, 12.5);
@@ -490,6 +490,11 @@ TEST_F(EwmapaTest, MarkedPointsWithCodesAndRegisterComeBackInANewTable) {
     o.Codes[0] = {"PGR", "80 T"};
     const ExportResult out = ExportFiles(t(), {{true, "", "pkt.txt"}}, root_, o, false);
     ASSERT_TRUE(out.Done) << out.Error;
+    if (std::filesystem::exists("/usr/bin/iconv")) {
+        const std::string text =
+            store_test::run("/usr/bin/iconv -f CP1250 -t UTF-8 " + store_test::shellQuote(out.Written[0]) + " 2>&1");
+        EXPECT_NE(text.find("  80 T N  7 1#KERG Łódź 7/2001\r\n"), std::string::npos) << text;
+    }
 
     makeTableWithMap("T2");
     std::shared_ptr<Ttabele> t2 = list().AcquireTable("T2");
@@ -516,7 +521,7 @@ TEST_F(EwmapaTest, MarkedPointsWithCodesAndRegisterComeBackInANewTable) {
     for (p.first(); p.hasCurrent() && !p.eof(); p.next())
         got[p["Numer"].asString()] = {p["X"].asFloat(), p["Y"].asFloat(), p["Kod"].asInteger(), p["operat"].asString()};
     using Row = std::tuple<double, double, std::int64_t, std::string>;
-    EXPECT_EQ(got, (std::map<std::string, Row>{{"1", Row{0, 0, -1, ""}}, {"2", Row{0, 10, 12, "KERG 7/2001"}},
+    EXPECT_EQ(got, (std::map<std::string, Row>{{"1", Row{0, 0, -1, ""}}, {"2", Row{0, 10, 12, "KERG Łódź 7/2001"}},
                                                {"8", Row{50, 50, -1, ""}}}));
     Table n = t2->N.openAnother(OpenMode::ReadOnly);
     ASSERT_TRUE((n.first(), n.hasCurrent()));
