@@ -177,6 +177,21 @@ TEST_F(GeoManagerWindowTest, CitProgressNamesTheFileAndItsPlace) {
     EXPECT_EQ(m->Districts().size(), 3u);
 }
 
+// An XML file is read with the window off the top, so that the district
+// name's question and "Tabela już istnieje" are seen; it goes back on top.
+TEST_F(GeoManagerWindowTest, XmlFilesAreReadWithTheWindowOffTheTop) {
+    std::vector<bool> onTop;
+    env.ReadXml = [&](const std::string&) {
+        onTop.push_back(Tmain_geo::Current()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    };
+    Tmain_geo* m = Tmain_geo::ShowManager(nullptr, env);
+    chosen = {in("141201_1.0001.gml", "<x/>"), in("a.ctd", "PUWG2000S7\r\n")};
+    QTest::mouseClick(m->btCtd, Qt::LeftButton);
+    EXPECT_EQ(onTop, std::vector<bool>{false});
+    EXPECT_TRUE(m->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(m->isVisible());
+}
+
 TEST_F(GeoManagerWindowTest, ParcelNumberTypedAndEnteredIsFoundOrMarkedMissing) {
     Tmain_geo* m = withDistrict();
     QTest::keyClicks(m->edNr, "134/7");
