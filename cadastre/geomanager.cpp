@@ -236,6 +236,11 @@ bool AddBlackWhitePalette(std::string& bmp) {
     return true;
 }
 
+std::string CitProgressText(const std::string& raster, std::size_t number, std::size_t count) {
+    return "Konwersja rastra.\n\rPlik: " + raster + " (" + std::to_string(number) + "/" + std::to_string(count) +
+           ")\n\rProszę czekać!";
+}
+
 GeoOutcome ReadGeoFile(const GeoEnv& env, const std::string& path) {
     GeoOutcome out;
     const GeoFile g = kavro::swde::ParseGeo(kavro::swde::ReadCentroidFile(path));
@@ -255,7 +260,8 @@ GeoOutcome ReadGeoFile(const GeoEnv& env, const std::string& path) {
             kavro::ui::showInformation("Plik " + fileName + ": nazwa rastra \"" + g.Raster +
                                        "\" nie jest nazwą pliku; raster pominięto.");
         } else if (env.ConvertCit) {
-            out.RasterConverted = env.ConvertCit(folder + "/" + g.Raster, out.Table, g);
+            out.RasterConverted = env.ConvertCit(folder + "/" + g.Raster, out.Table, g,
+                                                 CitProgressText(g.Raster, env.FileNumber, env.FileCount));
         }
     }
 

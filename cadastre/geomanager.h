@@ -63,10 +63,17 @@ struct GeoEnv {
     Tlisttabele* Tables = nullptr;
     kavro::swde::Timestamp Now;
     // Makes <program>/raster/<table>.rcf of the CIT file with the district's
-    // corners; false after its own message, when nothing was made.
-    std::function<bool(const std::string& citFile, const std::string& table, const kavro::swde::GeoFile& geo)>
+    // corners, showing `progress` while it runs; false after its own message,
+    // when nothing was made.
+    std::function<bool(const std::string& citFile, const std::string& table, const kavro::swde::GeoFile& geo,
+                       const std::string& progress)>
         ConvertCit;
+    // The file's place among those read together, for the progress texts.
+    std::size_t FileNumber = 1, FileCount = 1;
 };
+
+// The raster converter's text for the CIT of the file `number` of `count`.
+std::string CitProgressText(const std::string& raster, std::size_t number, std::size_t count);
 
 // Makes a district's point table, its map folder and tables, and its scale
 // and date in projekt.ini; false after the message of the step that failed

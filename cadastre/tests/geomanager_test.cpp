@@ -97,10 +97,12 @@ std::string geoText(const std::string& raster, const std::string& id, const std:
 
 TEST_F(GeoManagerTest, GeoFileMakesTheSheetTableItsMapAndItsSection) {
     int converted = 0;
-    std::string citSeen;
-    env.ConvertCit = [&](const std::string& cit, const std::string& table, const kavro::swde::GeoFile& g) {
+    std::string citSeen, progressSeen;
+    env.ConvertCit = [&](const std::string& cit, const std::string& table, const kavro::swde::GeoFile& g,
+                         const std::string& progress) {
         ++converted;
         citSeen = cit;
+        progressSeen = progress;
         EXPECT_EQ(table, "141201_1-0001-AR_2");
         EXPECT_DOUBLE_EQ(g.X2, 5601000);
         return true;
@@ -113,6 +115,7 @@ TEST_F(GeoManagerTest, GeoFileMakesTheSheetTableItsMapAndItsSection) {
     EXPECT_EQ(o.Table, "141201_1-0001-AR_2");
     EXPECT_EQ(converted, 1);
     EXPECT_EQ(citSeen, (dir_ / "in" / "ark2.CIT").string());
+    EXPECT_EQ(progressSeen, "Konwersja rastra.\n\rPlik: ark2.CIT (1/1)\n\rProszę czekać!");
     EXPECT_TRUE(fs::exists(env.ProjectDir + "/141201_1-0001-AR_2.db"));
     EXPECT_EQ(ini(o.Table, "AM"), "2");
     EXPECT_EQ(ini(o.Table, "NR_OBR"), "141201_1.0001.AR_2");
@@ -135,7 +138,8 @@ TEST_F(GeoManagerTest, GeoFileMakesTheSheetTableItsMapAndItsSection) {
 
 TEST_F(GeoManagerTest, RasterOfAnotherKindIsTheGeoFilesOwn) {
     const std::string file = in("146501_1.0007.geo", geoText("mapa.tif", "146501_1.0007", "Wola"));
-    env.ConvertCit = [](const std::string&, const std::string&, const kavro::swde::GeoFile&) -> bool {
+    env.ConvertCit = [](const std::string&, const std::string&, const kavro::swde::GeoFile&,
+                        const std::string&) -> bool {
         ADD_FAILURE() << "no CIT to convert";
         return false;
     };
@@ -161,7 +165,7 @@ TEST_F(GeoManagerTest, RasterStepsStopWhenTheCitCannotBeTaken) {
                          Case{"..\\ark.cit", true, 0}}) {
         const std::string id = "146501_1.000" + std::to_string(++n);
         int calls = 0;
-        env.ConvertCit = [&](const std::string&, const std::string&, const kavro::swde::GeoFile&) {
+        env.ConvertCit = [&](const std::string&, const std::string&, const kavro::swde::GeoFile&, const std::string&) {
             ++calls;
             return c.converts;
         };

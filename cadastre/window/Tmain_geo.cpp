@@ -46,6 +46,29 @@ struct Hourglass {
     ~Hourglass() { QApplication::restoreOverrideCursor(); }
 };
 
+// The window off the top for the life of the object, so that the questions
+// and messages of a reading are not hidden behind it.
+class StayOnTopSuspended {
+public:
+    explicit StayOnTopSuspended(QWidget* w) : w_(w), was_(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        if (was_) set(false);
+    }
+    ~StayOnTopSuspended() {
+        if (was_) set(true);
+    }
+    StayOnTopSuspended(const StayOnTopSuspended&) = delete;
+    StayOnTopSuspended& operator=(const StayOnTopSuspended&) = delete;
+
+private:
+    void set(bool on) {
+        const bool shown = w_->isVisible();
+        w_->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (shown) w_->show();  // a change of flags hides the window
+    }
+    QWidget* w_;
+    bool was_;
+};
+
 // The text after the last "." of a name, up to 4 characters, upper case.
 std::string extensionOf(const std::string& file) {
     const std::string name = kavro::fs::fileName(file);
@@ -209,11 +232,13 @@ std::string Tmain_geo::otworz_obreb() {
 
 void Tmain_geo::ReadGeoFiles(const std::vector<std::string>& files) {
     if (files.empty()) return;
-    const kavro::geo::GeoEnv e = geoEnv();
+    kavro::geo::GeoEnv e = geoEnv();
+    e.FileCount = files.size();
     progress->setRange(0, static_cast<int>(files.size()));
     progress->setValue(0);
     progress->show();
     for (std::size_t i = 0; i < files.size(); ++i) {
+        e.FileNumber = i + 1;
         setWindowTitle(qs("Plik: " + kavro::fs::fileName(files[i]) + " (" + std::to_string(i + 1) + "/" +
                          std::to_string(files.size()) + ")"));
         try {
@@ -243,6 +268,7 @@ void Tmain_geo::ReadCentroidFiles(const std::vector<std::string>& files) {
         try {
             Hourglass wait;
             if (lastXml) {
+                StayOnTopSuspended below(this);
                 if (env_.ReadXml) env_.ReadXml(files[i]);
             } else {
                 const kavro::geo::CentroidImport r = ext == "CTD" ? kavro::geo::ReadCtdFile(e, files[i])

@@ -36,9 +36,10 @@ struct GeoManagerEnv {
     // Centres the table's open map windows on what the search found and
     // highlights it.
     std::function<void(const std::string& table, const kavro::geo::ParcelFind& found)> ShowParcel;
-    // The CIT raster of a district made into <program>/raster/<table>.rcf;
-    // false after its message.
-    std::function<bool(const std::string& citFile, const std::string& table, const kavro::swde::GeoFile& geo)>
+    // The CIT raster of a district made into <program>/raster/<table>.rcf,
+    // `progress` shown meanwhile; false after its message.
+    std::function<bool(const std::string& citFile, const std::string& table, const kavro::swde::GeoFile& geo,
+                       const std::string& progress)>
         ConvertCit;
     // A WFS parcel file into its district (the district name asked on the way).
     std::function<void(const std::string& file)> ReadXml;

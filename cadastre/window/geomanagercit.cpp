@@ -21,7 +21,7 @@ bool CitToBitmap(const std::string& citFile, const std::string& bmpFile) {
 }
 
 bool ConvertDistrictCit(const std::string& binDir, const std::string& citFile, const std::string& table,
-                        const kavro::swde::GeoFile& geo) {
+                        const kavro::swde::GeoFile& geo, const std::string& progress) {
     // The bitmap and its world file go to a folder of this conversion alone.
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
@@ -44,8 +44,7 @@ bool ConvertDistrictCit(const std::string& binDir, const std::string& citFile, c
         const std::string rcf = kavro::geo::RasterPathOf(binDir, table);
         const std::string folder = kavro::fs::parentPath(rcf);
         if (!kavro::fs::isDirectory(folder)) kavro::fs::makeDirectories(folder);
-        const std::string caption = "Konwersja rastra.\n\rPlik: " + kavro::fs::fileName(citFile) + "\n\rProszę czekać!";
-        return ConvertBitmapToRcf(bmp, tfw, rcf, table, caption, 2);
+        return ConvertBitmapToRcf(bmp, tfw, rcf, table, progress, 2);
     } catch (const std::exception& e) {
         kavro::ui::showError(e.what());
         return false;

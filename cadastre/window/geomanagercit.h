@@ -6,10 +6,11 @@
 
 #include "cadastre/swdefiles.h"
 
-// <program>/raster/<table>.rcf from the CIT file; false after the message of
-// the step that failed (nothing is then made).
+// <program>/raster/<table>.rcf from the CIT file, `progress` shown while the
+// raster is made; false after the message of the step that failed (nothing
+// is then made).
 bool ConvertDistrictCit(const std::string& binDir, const std::string& citFile, const std::string& table,
-                        const kavro::swde::GeoFile& geo);
+                        const kavro::swde::GeoFile& geo, const std::string& progress);
 
 // The CIT file as a Windows bitmap at `bmpFile`; false when it cannot be
 // converted.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
 #include "platform/text/codepage.h"
+#include "platform/ui/ui.h"
 
 namespace kavro::exchange::ewmapa {
 
@@ -176,6 +178,8 @@ std::unordered_map<std::int32_t, SetRow> dataSetRows(Ttabele& t, const LayerInfo
     return out;
 }
 
+int gaugeMaximum(std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, std::numeric_limits<int>::max())); }
+
 bool stopped(const EwmapaWriteOptions& o) { return o.Stop && o.Stop(); }
 bool inRange(const EwmapaWriteOptions& o, double a, double b, double c, double d) {
     return !o.InRange || o.InRange(a, b, c, d);
@@ -219,7 +223,9 @@ std::string PointFileBytes(Ttabele& t, const EwmapaWriteOptions& o) {
     std::string out;
     Table p = t.Points.openAnother(OpenMode::ReadOnly);
     const bool reg = p.hasField("operat");
+    kavro::ui::ProgressScope gauge(gaugeMaximum(static_cast<std::size_t>(std::max<std::int64_t>(p.recordCount(), 0))));
     for (p.first(); p.hasCurrent() && !p.eof() && !stopped(o); p.next()) {
+        gauge.step();
         const double x = p["X"].asFloat(), y = p["Y"].asFloat();
         if (!(x < NoValue) || !(y < NoValue) || !p["Ozn"].asBool()) continue;
         const auto id = static_cast<std::int32_t>(p["Id_p"].asInteger());
@@ -251,6 +257,7 @@ LayerFiles LayerFileBytes(Ttabele& t, std::int32_t nr, const EwmapaWriteOptions&
     files.Parcels = layer->Kind == "d" || layer->Kind == "u";
     const std::vector<ObjectItem> items = layerObjects(t, nr);
     std::string out;
+    kavro::ui::ProgressScope gauge(gaugeMaximum(items.size()));
     if (files.Parcels) {
         const auto points = readPoints(t);
         const auto labels = readLabels(t);
@@ -259,6 +266,7 @@ LayerFiles LayerFileBytes(Ttabele& t, std::int32_t nr, const EwmapaWriteOptions&
         const bool haveSet = numbered && !rows.empty();
         for (const ObjectItem& it : items) {
             if (stopped(o)) break;
+            gauge.step();
             if (!inRange(o, it.MinX, it.MinY, it.MaxX, it.MaxY)) continue;
             const auto row = rows.find(it.IdO);
             if (o.MarkedOnly && haveSet && row != rows.end() && !row->second.Marked) continue;
@@ -299,6 +307,7 @@ LayerFiles LayerFileBytes(Ttabele& t, std::int32_t nr, const EwmapaWriteOptions&
     } else {
         for (const ObjectItem& it : items) {
             if (stopped(o)) break;
+            gauge.step();
             if (!inRange(o, it.MinX, it.MinY, it.MaxX, it.MaxY)) continue;
             if (!t.LoadObject(it.IdO, it.Id, it.Typ) || t.VertexCount < 1) continue;
             auto seg = [&](const VertexEntry& a, const VertexEntry& b) {
@@ -339,8 +348,11 @@ std::string InRoadsFileBytes(Ttabele& t, std::int32_t nr, const EwmapaWriteOptio
     const int d = t.Options.XYDecimals, hd = t.Options.HDecimals;
     const auto points = readPoints(t);
     std::string out;
-    for (const ObjectItem& it : layerObjects(t, nr)) {
+    const std::vector<ObjectItem> items = layerObjects(t, nr);
+    kavro::ui::ProgressScope gauge(gaugeMaximum(items.size()));
+    for (const ObjectItem& it : items) {
         if (stopped(o)) break;
+        gauge.step();
         if (!inRange(o, it.MinX, it.MinY, it.MaxX, it.MaxY)) continue;
         if (std::string_view("dzbuol").find(it.Typ) == std::string_view::npos || it.Typ == 0) continue;
         if (!t.LoadObject(it.IdO, it.Id, it.Typ) || t.VertexCount < 1) continue;
@@ -862,6 +874,7 @@ ImportResult ImportParcelFile(Ttabele& t, const std::string& file, std::int32_t 
             double area = 0;
             const std::int32_t id = batch.StoreObject(letter, nr, vertices, &area);
             ++result.Objects;
+            if (o.Step) o.Step();
             LandUse use{p.Number, "", ""};
             if (landUse && o.Recoding) use = SplitLandUse(p.Number, o.LandUse);
             if (objectSet) {
@@ -899,7 +912,7 @@ ImportResult ImportParcelFile(Ttabele& t, const std::string& file, std::int32_t 
     return result;
 }
 
-ImportResult ImportVectorFile(Ttabele& t, const std::string& file, std::int32_t nr, const ImportOptions&) {
+ImportResult ImportVectorFile(Ttabele& t, const std::string& file, std::int32_t nr, const ImportOptions& o) {
     ImportResult result;
     const std::optional<LayerInfo> layer = layerByNr(t, nr);
     if (!layer || !t.HasMapTables()) {
@@ -913,7 +926,9 @@ ImportResult ImportVectorFile(Ttabele& t, const std::string& file, std::int32_t 
     try {
         kavro::edits::ImportBatch batch(t);
         VertexPoints vp(t, batch, std::pow(10.0, -t.Options.XYDecimals));
+        std::size_t count = 0;
         for (const VectorLine& l : lines.Records) {
+            if (++count % 10 == 0 && o.Step) o.Step();
             double x1 = l.X1, y1 = l.Y1, x2 = l.X2, y2 = l.Y2;
             bool created = false;
             const std::int32_t a = vp.PointAt(x1, y1, NoValue, created);
@@ -962,6 +977,7 @@ ImportResult ImportTextFile(Ttabele& t, const std::string& file, std::int32_t nr
             kavro::edits::InsertText(t, l.Text, o.TextFont, l.X + std::cos(r) * shift, l.Y + std::sin(r) * shift, l.W, tenths,
                                      nr, 0, 'z', false, "n");
             ++result.Texts;
+            if (o.Step) o.Step();
         }
         batch.Commit();
         result.Read = lines.Error.empty();

@@ -139,6 +139,9 @@ struct ImportOptions {
     std::vector<LandUseRecoding> LandUse;
     std::string TextFont = "Arial";
     double TextSize = 2.0;  // of labels
+    // One step of the caller's progress window: per stored parcel, per ten
+    // vector lines, per text.
+    std::function<void()> Step;
 };
 
 struct ImportResult {

@@ -329,7 +329,11 @@ WfsImportResult ImportWfsDocument(const WfsImportEnv& env, const std::string& ta
             identField = set.hasField("ident");
         }
     }
-    if (identifiers && !identField) identField = ::AddDataSetField(t, 2, "ident", 1, 35);
+    if (identifiers && !identField) {
+        // The data window shows the set without the new column: it goes first.
+        FreeDataSetFrameFor(t, 2);
+        identField = ::AddDataSetField(t, 2, "ident", 1, 35);
+    }
 
     std::unique_ptr<Ttransf_m_ukladami> converter;
     const auto convert = [&](WfsVertex& v) {

@@ -249,8 +249,8 @@ void RegisterCadastreWindows() {
             if (main) showFoundParcel(*main, table, f);
         };
         env.ConvertCit = [bin = env.BinDir](const std::string& cit, const std::string& table,
-                                            const kavro::swde::GeoFile& geo) {
-            return ConvertDistrictCit(bin, cit, table, geo);
+                                            const kavro::swde::GeoFile& geo, const std::string& progress) {
+            return ConvertDistrictCit(bin, cit, table, geo, progress);
         };
         env.ReadXml = [main, folder = env.ProjectDir, bin = env.BinDir, now = env.Now](const std::string& file) {
             if (!main || !GlobalOptions) return;

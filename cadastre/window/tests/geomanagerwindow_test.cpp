@@ -84,7 +84,9 @@ protected:
         };
         env.MapView = [this](const std::string&) { return view; };
         env.OpenFormSheet = [this](const std::string& f) { formSheets.push_back(f); };
-        env.ConvertCit = [](const std::string&, const std::string&, const kavro::swde::GeoFile&) {
+        env.ConvertCit = [this](const std::string&, const std::string&, const kavro::swde::GeoFile&,
+                                const std::string& progress) {
+            progressTexts.push_back(progress);
             kavro::ui::showError("Brak biblioteki do konwersji CIT");
             return false;
         };
@@ -121,7 +123,7 @@ protected:
     std::string project, bin;
     std::unique_ptr<Tlisttabele> tables;
     GeoManagerEnv env;
-    std::vector<std::string> chosen, filters, opened, formSheets;
+    std::vector<std::string> chosen, filters, opened, formSheets, progressTexts;
     std::string shownTable;
     std::optional<kavro::geo::ParcelFind> shown;
     std::optional<GeoMapView> view;
@@ -159,6 +161,35 @@ TEST_F(GeoManagerWindowTest, FilesReadThroughTheButtonsMakeTheDistrictAndItsCent
     EXPECT_EQ(m->edObreb->text(), "Wola");
     EXPECT_EQ(opened, (std::vector<std::string>{"141201_1-0001"}));
     EXPECT_FALSE(m->progress->isVisible());
+}
+
+// Each file's CIT is converted under its place among the chosen files.
+TEST_F(GeoManagerWindowTest, CitProgressNamesTheFileAndItsPlace) {
+    Tmain_geo* m = Tmain_geo::ShowManager(nullptr, env);
+    auto geo = [&](const std::string& id, const std::string& raster) {
+        return in(id + ".geo", raster + "\r\nPUWG2000S7\r\n" + id + "\r\nWola\r\n\r\n5601800 7500000\r\n\r\n5601000 7500900\r\n");
+    };
+    chosen = {geo("141201_1.0001", "a.cit"), geo("141201_1.0002", "b.tif"), geo("141201_1.0003", "C.CIT")};
+    QTest::mouseClick(m->btGeo, Qt::LeftButton);
+    EXPECT_EQ(progressTexts, (std::vector<std::string>{"Konwersja rastra.\n\rPlik: a.cit (1/3)\n\rProszę czekać!",
+                                                       "Konwersja rastra.\n\rPlik: C.CIT (3/3)\n\rProszę czekać!"}));
+    EXPECT_EQ(m->windowTitle(), "Wczytywanie zakończone!");
+    EXPECT_EQ(m->Districts().size(), 3u);
+}
+
+// An XML file is read with the window off the top, so that the district
+// name's question and "Tabela już istnieje" are seen; it goes back on top.
+TEST_F(GeoManagerWindowTest, XmlFilesAreReadWithTheWindowOffTheTop) {
+    std::vector<bool> onTop;
+    env.ReadXml = [&](const std::string&) {
+        onTop.push_back(Tmain_geo::Current()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    };
+    Tmain_geo* m = Tmain_geo::ShowManager(nullptr, env);
+    chosen = {in("141201_1.0001.gml", "<x/>"), in("a.ctd", "PUWG2000S7\r\n")};
+    QTest::mouseClick(m->btCtd, Qt::LeftButton);
+    EXPECT_EQ(onTop, std::vector<bool>{false});
+    EXPECT_TRUE(m->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(m->isVisible());
 }
 
 TEST_F(GeoManagerWindowTest, ParcelNumberTypedAndEnteredIsFoundOrMarkedMissing) {
@@ -283,7 +314,7 @@ TEST_F(GeoManagerWindowTest, SketchOfBothVersionsWithTheSettings) {
 TEST_F(GeoManagerWindowTest, CitRasterThatCannotBeConvertedMakesNothing) {
     kavro::swde::GeoFile g;
     g.X1 = 2, g.Y1 = 1, g.X2 = 0, g.Y2 = 3;
-    EXPECT_FALSE(ConvertDistrictCit(bin, in("ark.cit", "CIT?"), "t", g));
+    EXPECT_FALSE(ConvertDistrictCit(bin, in("ark.cit", "CIT?"), "t", g, ""));
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_EQ(ui.shown()[0].message.text, "Błąd w czasie konwersji pliku CIT");
     EXPECT_EQ(ui.shown()[0].message.caption, "Błąd");
@@ -301,7 +332,7 @@ TEST_F(GeoManagerWindowTest, ACitRasterBecomesTheDistrictsRcf) {
     });
     kavro::swde::GeoFile g;
     g.X1 = 5601800, g.Y1 = 7500000, g.X2 = 5601000, g.Y2 = 7500900;
-    EXPECT_TRUE(ConvertDistrictCit(bin, in("ark.cit", cit), "t", g)) << (ui.shown().empty() ? "" : ui.shown()[0].message.text);
+    EXPECT_TRUE(ConvertDistrictCit(bin, in("ark.cit", cit), "t", g, kavro::geo::CitProgressText("ark.cit", 1, 1))) << (ui.shown().empty() ? "" : ui.shown()[0].message.text);
     EXPECT_TRUE(fs::exists(path("program/raster/t.rcf")));
     EXPECT_FALSE(fs::exists(bin + "/temp.bmp"));
 }

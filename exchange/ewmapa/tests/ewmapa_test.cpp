@@ -10,6 +10,7 @@
 #include "core/datasets/layerdatasets.h"
 #include "core/datasets/tests/datasets_fixture.h"
 #include "core/store/pointtable.h"
+#include "platform/ui/ui.h"
 
 namespace ewmapa_test {
 namespace {
@@ -299,10 +300,13 @@ TEST_F(EwmapaTest, ParcelsWithRegisterNumbersComeBackInPlace) {
     ASSERT_TRUE(CreateLayerDataSet(t(), 4, kavro::datasets::LandUseSet));
     ImportOptions io;
     io.Register = true;
+    int steps = 0;
+    io.Step = [&] { ++steps; };
     const std::int64_t before = pointCount();
     const ImportResult in = ImportParcelFile(t(), out("dz.txt"), 4, io);
     ASSERT_TRUE(in.Read) << in.Error;
     EXPECT_EQ(in.Objects, 1);
+    EXPECT_EQ(steps, 1) << "a step per stored parcel";
     EXPECT_EQ(in.Points, 0);
     EXPECT_EQ(pointCount(), before);
     const auto ids = objectsOn(4);
@@ -401,9 +405,20 @@ TEST_F(EwmapaTest, VectorsShareEndsAndRotatedTextsReturnInPlace) {
     EXPECT_EQ(seg.Segments, 3);
     EXPECT_EQ(seg.Objects, 0);
 
-    const ImportResult tx = ImportTextFile(t(), out("w5.txn"), 1, ImportOptions{});
+    ImportOptions counted;
+    int steps = 0;
+    counted.Step = [&] { ++steps; };
+    const ImportResult tx = ImportTextFile(t(), out("w5.txn"), 1, counted);
     ASSERT_TRUE(tx.Read) << tx.Error;
     EXPECT_EQ(tx.Texts, 2);
+    EXPECT_EQ(steps, 2) << "a step per text";
+    // Vectors: a step per ten lines.
+    std::string many;
+    for (int i = 1; i <= 25; ++i) many += std::to_string(1000 + i) + " 500 " + std::to_string(1000 + i) + " 510 0\r\n";
+    store_test::writeFile(out("many.txt"), many);
+    steps = 0;
+    ASSERT_TRUE(ImportVectorFile(t(), out("many.txt"), 1, counted).Read);
+    EXPECT_EQ(steps, 2);
     Table n = Table::open(mapFile("n"), OpenMode::ReadOnly);
     std::map<std::string, std::tuple<double, double, std::int64_t, double>> back;
     for (n.first(); n.hasCurrent() && !n.eof(); n.next())
@@ -467,7 +482,7 @@ TEST_F(EwmapaTest, MarkedPointsWithCodesAndRegisterComeBackInANewTable) {
         ASSERT_TRUE(p.findKey({Value(2)}));
         p.edit();
         p.field("Kod").setInteger(12);  // PGR
-        p.field("operat").setString("KERG 7/2001");
+        p.field("operat").setString("KERG Łódź 7/2001");
         p.post();
     }
     addOwnedText("p", 2, 1.5, 12.5);
@@ -475,6 +490,11 @@ TEST_F(EwmapaTest, MarkedPointsWithCodesAndRegisterComeBackInANewTable) {
     o.Codes[0] = {"PGR", "80 T"};
     const ExportResult out = ExportFiles(t(), {{true, "", "pkt.txt"}}, root_, o, false);
     ASSERT_TRUE(out.Done) << out.Error;
+    if (std::filesystem::exists("/usr/bin/iconv")) {
+        const std::string text =
+            store_test::run("/usr/bin/iconv -f CP1250 -t UTF-8 " + store_test::shellQuote(out.Written[0]) + " 2>&1");
+        EXPECT_NE(text.find("  80 T N  7 1#KERG Łódź 7/2001\r\n"), std::string::npos) << text;
+    }
 
     makeTableWithMap("T2");
     std::shared_ptr<Ttabele> t2 = list().AcquireTable("T2");
@@ -501,13 +521,36 @@ TEST_F(EwmapaTest, MarkedPointsWithCodesAndRegisterComeBackInANewTable) {
     for (p.first(); p.hasCurrent() && !p.eof(); p.next())
         got[p["Numer"].asString()] = {p["X"].asFloat(), p["Y"].asFloat(), p["Kod"].asInteger(), p["operat"].asString()};
     using Row = std::tuple<double, double, std::int64_t, std::string>;
-    EXPECT_EQ(got, (std::map<std::string, Row>{{"1", Row{0, 0, -1, ""}}, {"2", Row{0, 10, 12, "KERG 7/2001"}},
+    EXPECT_EQ(got, (std::map<std::string, Row>{{"1", Row{0, 0, -1, ""}}, {"2", Row{0, 10, 12, "KERG Łódź 7/2001"}},
                                                {"8", Row{50, 50, -1, ""}}}));
     Table n = t2->N.openAnother(OpenMode::ReadOnly);
     ASSERT_TRUE((n.first(), n.hasCurrent()));
     EXPECT_EQ(n["Napis"].asString(), "2");
     EXPECT_EQ(n["typ_o"].asString(), "p");
     EXPECT_EQ(kavro::store::testing::MapConsistencyFaults(*t2), std::vector<std::string>{});
+}
+
+// Each written file runs the gauge from 0 over what it walks, and hides it.
+TEST_F(EwmapaTest, EachFileWrittenShowsItsProgressOnTheGauge) {
+    storeObject('z', 5, {1, 2, 5});
+    storeObject('o', 5, {4, 5});
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed{&ui};
+    (void)PointFileBytes(t(), EwmapaWriteOptions{});
+    EXPECT_EQ(ui.progressStarts(), 1);
+    EXPECT_EQ(ui.progressMaximum(), pointCount());
+    EXPECT_EQ(ui.progressPosition(), pointCount());
+    EXPECT_FALSE(ui.progressVisible());
+    for (bool inRoads : {false, true}) {
+        SCOPED_TRACE(inRoads);
+        const int starts = ui.progressStarts();
+        const ExportResult r = ExportFiles(t(), {{false, "Warstwa 5", "w5.txt"}}, root_, EwmapaWriteOptions{}, inRoads);
+        ASSERT_TRUE(r.Done) << r.Error;
+        EXPECT_EQ(ui.progressStarts(), starts + 1);
+        EXPECT_EQ(ui.progressMaximum(), 2);
+        EXPECT_EQ(ui.progressPosition(), 2);
+        EXPECT_FALSE(ui.progressVisible());
+    }
 }
 
 TEST_F(EwmapaTest, AFileThatCannotBeWrittenStopsTheRows) {

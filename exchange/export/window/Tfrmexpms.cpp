@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -24,12 +25,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "core/codes/tkodk.h"
 #include "core/store/Ttabele.h"
 #include "exchange/dxf/dxfexport.h"
 #include "exchange/ewmapa/ewmapa.h"
 #include "exchange/export/exportsettings.h"
+#include "exchange/export/window/Tfrmsigi.h"
 #include "exchange/mif/mif.h"
 #include "exchange/nobel/nobel.h"
 #include "exchange/tango/tango.h"
@@ -915,6 +918,17 @@ void Tfrmexpms::importEwmapa() {
     o.TextSize = table_.Options.MapFontSize;
     for (const QString& f : d.selectedFiles()) {
         const std::string file = f.toStdString();
+        // Layer files show the progress window; its gauge starts again past the end.
+        std::unique_ptr<Tfrmsigi> sigi;
+        if (!(kind == 0 && points)) {
+            sigi = std::make_unique<Tfrmsigi>(nullptr, this);
+            sigi->BitBtn1->hide();  // these reads are not broken off
+            sigi->show();
+            o.Step = [bar = sigi->m] {
+                bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + 1);
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            };
+        }
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ewmapa::ImportResult r;
         if (kind == 0 && points) r = ewmapa::ImportPointFile(table_, file, o);
@@ -922,6 +936,8 @@ void Tfrmexpms::importEwmapa() {
         else if (kind == 1) r = ewmapa::ImportVectorFile(table_, file, *layer, o);
         else r = ewmapa::ImportTextFile(table_, file, *layer, o);
         QApplication::restoreOverrideCursor();
+        o.Step = nullptr;
+        sigi.reset();
         imported_ += r.Points + r.Objects + r.Segments + r.Texts;
         if (!r.Error.empty()) {
             kavro::ui::showError(r.Error);

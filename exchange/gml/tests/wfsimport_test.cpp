@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cadastre/geomanager.h"
+#include "core/datasets/layerdatasets.h"
 #include "core/store/Tlisttabele.h"
 #include "core/store/Ttabele.h"
 #include "platform/db/table.h"
@@ -336,6 +337,44 @@ TEST_F(WfsImportTest, DistrictMadeByItsGeoFileGetsTheParcelLayer) {
     EXPECT_EQ(stored[0].Number, "5/2");
     EXPECT_NEAR(stored[0].Area, reference().Areas.at("gml3.xml")[0].Exterior, 1e-6);
     EXPECT_NEAR(stored[1].Area, reference().Areas.at("gml3.xml")[1].Exterior, 1e-6);
+}
+
+// The data window of the parcel layer is freed before the identifiers'
+// column is added to its set; the window of another layer stays.
+TEST_F(WfsImportTest, IdentifiersColumnAddedAfterTheDataWindowOfItsSetIsFreed) {
+    struct Frame final : kavro::datasets::DataSetFrameView {
+        const Ttabele* table = nullptr;
+        std::int32_t nr = 0;
+        int freed = 0;
+        const Ttabele* Table() const override { return table; }
+        std::int32_t LayerNumber() const override { return nr; }
+        void Free() override { ++freed; }
+    };
+    struct Restore {
+        ~Restore() { DataSetFrame = nullptr; }
+    } restore;
+    const WfsDocument identified = ParseWfs(bytesOf(dataDir() + "gml2_epsg.xml"));
+    int n = 0;
+    for (const auto [layer, freed] : {std::pair{5, 0}, std::pair{2, 1}}) {
+        SCOPED_TRACE(layer);
+        // A district whose parcels have no identifiers yet.
+        ui.queueText(std::string("W"));
+        const WfsImportResult first = ImportWfsFile(env, in("146501_1.000" + std::to_string(++n) + ".xml", "gml3.xml"));
+        ASSERT_TRUE(first.Done);
+        const std::string set = env.ProjectDir + "/" + first.Table + ".map/2.db";
+        EXPECT_FALSE(kavro::db::Table::open(set).hasField("ident"));
+        ScopedTable held(*tables, first.Table);
+        ASSERT_TRUE(held);
+        Frame frame;
+        frame.table = &*held;
+        frame.nr = layer;
+        DataSetFrame = &frame;
+        ASSERT_TRUE(ImportWfsDocument(env, first.Table, identified).Done);
+        EXPECT_EQ(frame.freed, freed);
+        EXPECT_EQ(DataSetFrame, freed ? nullptr : &frame);
+        EXPECT_TRUE(kavro::db::Table::open(set).hasField("ident"));
+        DataSetFrame = nullptr;
+    }
 }
 
 TEST_F(WfsImportTest, ShortRingGivesPointsOnlyAndAFailedCreationStopsTheFile) {

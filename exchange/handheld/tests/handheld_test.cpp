@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/edits/pointhooks.h"
 #include "core/store/testsupport/mapconsistency.h"
@@ -127,6 +128,11 @@ TEST_F(HandheldTest, TheFileOfAMapLineByLine) {
     // points, and arcs do not travel.
     EXPECT_EQ(out.Objects, 2);
     EXPECT_EQ(out.Replaced, 0);
+    // iconv reads the file as CP1250 to the same text.
+    if (!std::filesystem::exists("/usr/bin/iconv")) GTEST_SKIP() << "no iconv";
+    const std::string file = root_ + "/mapa.ptv";
+    store_test::writeFile(file, out.Bytes);
+    EXPECT_EQ(store_test::run("/usr/bin/iconv -f CP1250 -t UTF-8 " + store_test::shellQuote(file) + " 2>&1"), text);
 }
 
 TEST_F(HandheldTest, ExportedAndReadIntoANewTableGivesTheSameMap) {

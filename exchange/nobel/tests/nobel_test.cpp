@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/datasets/tests/datasets_fixture.h"
 
 namespace nobel_test {
@@ -114,6 +116,27 @@ TEST_F(NobelTest, LayersShareTheirFileAndObjectsWithoutPointsAreCounted) {
     const ExportResult none = ExportFiles(t(), {rows[2]}, root_, CodeTypesFrom(root_ + "/brak.ini"));
     ASSERT_TRUE(none.Done);
     EXPECT_EQ(store_test::readFile(root_ + "/T1.txo").rfind("0\r\n**\r\n", 0), 0u);
+}
+
+// Polish letters go out in CP1250, one byte each, so the line keeps its
+// width; iconv reads them back.
+TEST_F(NobelTest, PointNumbersInCp1250KeepTheLineWidth) {
+    {
+        Table p = t().Points.openAnother();
+        p.setIndex("");
+        ASSERT_TRUE(p.findKey({Value(1)}));
+        p.edit();
+        p.field("Numer").setString("Żuraw ął 1");
+        p.post();
+    }
+    const ExportResult r = ExportFiles(t(), {{true, "", "pl.pkt"}}, root_, [](const std::string&) { return 0; });
+    ASSERT_TRUE(r.Done) << r.Error;
+    const std::string bytes = store_test::readFile(root_ + "/pl.pkt");
+    EXPECT_EQ(bytes.size(), static_cast<std::size_t>(r.Points) * 179);
+    if (!std::filesystem::exists("/usr/bin/iconv")) GTEST_SKIP() << "no iconv";
+    const std::string text =
+        store_test::run("/usr/bin/iconv -f CP1250 -t UTF-8 " + store_test::shellQuote(root_ + "/pl.pkt") + " 2>&1");
+    EXPECT_EQ(text.rfind("Żuraw_ął_1" + std::string(10, ' ') + "0.000", 0), 0u) << text.substr(0, 60);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,16 @@ using kavro::db::Value;
 using kavro::exchange::Tfrmexpms;
 using kavro::mainwindow::CommandAction;
 using kavro::mainwindow::CommandId;
+
+// The titles of the import progress windows shown while it is installed.
+struct ProgressWindowsShown : QObject {
+    std::vector<std::string> titles;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == "frmsigi")
+            titles.push_back(static_cast<QWidget*>(o)->windowTitle().toStdString());
+        return false;
+    }
+};
 
 class EwmapaFormTest : public MainFormFixture {
 protected:
@@ -234,9 +246,12 @@ TEST_F(EwmapaFormTest, ExportByTypedNamesThenImportIntoANewTable) {
         answerFileDialog(out + "/pkt.txt");
         d->BitBtn1->click();
     });
+    ProgressWindowsShown progressWindows;
+    qApp->installEventFilter(&progressWindows);
     importItem->trigger();
     ASSERT_TRUE(dialogSeen);
     EXPECT_EQ(rows("nowa", "points"), marked);
+    EXPECT_TRUE(progressWindows.titles.empty()) << "the point file has no progress window";
 
     // The land-use layer, the parcel file, a recoding pair typed in.
     std::vector<kavro::exchange::LandUseRecoding> typed;
@@ -262,7 +277,9 @@ TEST_F(EwmapaFormTest, ExportByTypedNamesThenImportIntoANewTable) {
         d->BitBtn1->click();
     });
     importItem->trigger();
+    qApp->removeEventFilter(&progressWindows);
     ASSERT_TRUE(dialogSeen);
+    EXPECT_EQ(progressWindows.titles, std::vector<std::string>{"Importuje .."});
     ASSERT_GE(typed.size(), 2u);
     EXPECT_EQ(typed[0].From, "12");
     EXPECT_EQ(typed[0].To, "R");
@@ -282,6 +299,68 @@ TEST_F(EwmapaFormTest, ExportByTypedNamesThenImportIntoANewTable) {
     EXPECT_EQ(kavro::store::testing::MapConsistencyFaults(again->Content()->Controller().Table()),
               std::vector<std::string>{});
     EXPECT_EQ(rows("nowa", "o"), sampleParcels);
+}
+
+// Eksport > "InRoads": the parcel layer's objects as point lists, each
+// closed one ended by its first point again in four fields.
+TEST_F(EwmapaFormTest, InRoadsPointListsOfTheChosenLayer) {
+    kavro::mainwindow::TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_NE(map, nullptr);
+    QAction* item = CommandAction(*form, CommandId::InRoads1);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    const std::string out = program.path() + "/inroads";
+    std::filesystem::create_directories(out);
+    bool dialogSeen = false;
+    std::string title;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<Tfrmexpms*>(QApplication::activeModalWidget());
+        if (!d) return;
+        dialogSeen = true;
+        title = d->windowTitle().toStdString();
+        d->activateWindow();
+        d->grid->setCurrentCell(rowNamed(d->grid, QString::fromUtf8("Działki")), 5);
+        typeCell(d->grid, "dz.txt", Qt::Key_Return);
+        answerFileDialog(out);
+        d->BitBtn1->click();
+    });
+    item->trigger();
+    ASSERT_TRUE(dialogSeen);
+    EXPECT_EQ(title, "Eksport do InRoads");
+    // The closed objects of the layer, counted in the table.
+    std::int64_t closed = 0;
+    {
+        auto t = ProjectTableList->AcquireTable(SampleTableName);
+        ASSERT_TRUE(t);
+        std::int64_t nr = -1;
+        Table opis = t->Opis.openAnother(OpenMode::ReadOnly);
+        for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next())
+            if (opis["Nazwa"].asString() == "Działki") nr = opis["Nr"].asInteger();
+        Table o = t->O.openAnother(OpenMode::ReadOnly);
+        for (o.first(); o.hasCurrent() && !o.eof(); o.next())
+            closed += o["Warstwa"].asInteger() == nr && std::string("dzu").find(o["Typ"].asString()) != std::string::npos;
+    }
+    ASSERT_GT(closed, 0);
+    std::istringstream lines(bytes(out + "/dz.txt"));
+    std::int64_t firsts = 0, ends = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(line.back(), '\r');
+        line.pop_back();
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        for (std::string v; fields >> v;) f.push_back(v);
+        ASSERT_TRUE(f.size() == 4 || f.size() == 5) << line;
+        if (f.size() == 4) {
+            ++ends;
+        } else if (f[4] == "1") {
+            ++firsts;
+        } else {
+            EXPECT_EQ(f[4], "0") << line;
+        }
+    }
+    EXPECT_EQ(ends, closed);
+    EXPECT_EQ(firsts, closed);
 }
 
 // "&Nobel": every row chosen, the files in the program's export folder, the

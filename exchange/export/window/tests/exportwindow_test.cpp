@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QTimer>
 
@@ -115,6 +116,42 @@ TEST_F(ExportWindowTest, EveryModeHasItsLayout) {
     EXPECT_EQ(d.grid->horizontalHeaderItem(5)->text(), "Warstwa Auto Cad'a");
     EXPECT_TRUE(d.page1->isTabVisible(d.page1->indexOf(d.tab_par2)));
     EXPECT_TRUE(std::filesystem::is_directory(ProgramDir + "/export")) << "the export folder is made";
+}
+
+// The EWMAPA, InRoads and Nobel modes: a points row first, their file column
+// and their panels.
+TEST_F(ExportWindowTest, EwmapaInRoadsAndNobelLayouts) {
+    struct Case {
+        const char* mode;
+        const char* caption;
+        const char* action;
+        const char* fileHeading;
+        bool panel, codeFile, importGroup;
+    };
+    for (const Case& c : {Case{"ew", "Eksport do EwMapy", "&Eksportuj", "Plik EwMapy", true, true, false},
+                          Case{"inroads", "Eksport do InRoads", "&Eksportuj", "Plik InRoads", true, false, false},
+                          Case{"nobel", "Eksport do Nobla", "&Eksportuj", "Plik Nobla", false, false, false},
+                          Case{"ewi", "Import z EwMapy na wybraną warstwe", "&Importuj", nullptr, false, false, true}}) {
+        SCOPED_TRACE(c.mode);
+        Tfrmexpms d(c.mode, table(), std::nullopt, env());
+        d.show();
+        QApplication::processEvents();
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(d.BitBtn1->text(), QString::fromUtf8(c.action));
+        EXPECT_TRUE(d.BitBtn1->isEnabled());
+        ASSERT_GT(d.grid->rowCount(), 1);
+        EXPECT_EQ(d.grid->item(0, 1)->text(), "Punkty");
+        if (c.fileHeading) {
+            EXPECT_FALSE(d.grid->isColumnHidden(5));
+            EXPECT_EQ(d.grid->horizontalHeaderItem(5)->text(), QString::fromUtf8(c.fileHeading));
+        } else {
+            EXPECT_TRUE(d.grid->isColumnHidden(5));
+        }
+        EXPECT_EQ(d.pewmapa->isVisible(), c.panel);
+        EXPECT_EQ(d.chkkodyewmapa->isVisible(), c.codeFile);
+        EXPECT_EQ(d.grup_import_ew->isVisible(), c.importGroup);
+        EXPECT_EQ(d.chkoperat->isVisible(), c.importGroup);
+    }
 }
 
 // Every shown heading of the layer grid is whole ("Warstwa Auto Cad'a" too)
