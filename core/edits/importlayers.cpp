@@ -29,7 +29,7 @@ std::int32_t layerNamed(Ttabele& t, const std::string& name) {
 
 }  // namespace
 
-std::int32_t EnsureImportLayer(Ttabele& t, const std::string& name) {
+std::int32_t EnsureImportLayer(Ttabele& t, const std::string& name, std::int32_t lineType) {
     if (!detail::hasMap(t)) throw DbError(DbError::Kind::NotFound, "Brak mapy");
     if (const std::int32_t nr = layerNamed(t, name); nr > 0) return nr;
     if (t.Opis.isReadOnly())
@@ -52,7 +52,7 @@ std::int32_t EnsureImportLayer(Ttabele& t, const std::string& name) {
     opis["Widoczna"].setBool(true);
     opis["Wybieralna"].setBool(true);
     opis["Edytowalna"].setBool(false);
-    opis["Typ_lini"].setInteger(257);
+    opis["Typ_lini"].setInteger(lineType);
     opis["Kolor"].setInteger(0);
     opis["Zbior"].setBool(false);
     if (opis.hasField("N_n")) opis["N_n"].setString("");

@@ -15,10 +15,10 @@ namespace kavro::edits {
 
 // The layer named `name` (without regard to case); one appended when the map
 // has none: Nr and Kolej one above the highest, visible, selectable, not
-// editable, line type 257, colour 0, no data set. Returns its Nr. A table
-// without a map: DbError NotFound; a read-only layer table: DbError
+// editable, line type `lineType`, colour 0, no data set. Returns its Nr. A
+// table without a map: DbError NotFound; a read-only layer table: DbError
 // ReadOnly, before anything is written.
-std::int32_t EnsureImportLayer(Ttabele& table, const std::string& name);
+std::int32_t EnsureImportLayer(Ttabele& table, const std::string& name, std::int32_t lineType = 257);
 
 // A value of a point row, for the column of that name.
 struct PointCell {

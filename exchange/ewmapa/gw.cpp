@@ -130,7 +130,7 @@ GwResult TEwMapaGW::ReadFile(const std::string& file) {
                 case GwRecord::Kind::Layer:
                     layerName_ = r.Name;
                     if (r.Name.empty()) break;
-                    layer_ = kavro::edits::EnsureImportLayer(table_, r.Name);
+                    layer_ = kavro::edits::EnsureImportLayer(table_, r.Name, 1);
                     ++result.Layers;
                     break;
                 case GwRecord::Kind::Point: {

@@ -84,7 +84,10 @@ TEST_F(GwTest, AFileReadIntoTheMap) {
     {
         Table opis = Table::open(mapFile("opis"), OpenMode::ReadOnly);
         for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next())
-            if (opis["Nazwa"].asString() == "Nowa") nowa = opis["Nr"].asInteger();
+            if (opis["Nazwa"].asString() == "Nowa") {
+                nowa = opis["Nr"].asInteger();
+                EXPECT_EQ(opis["Typ_lini"].asInteger(), 1) << "a new layer of the file draws solid lines";
+            }
     }
     ASSERT_GT(nowa, 0);
     std::map<std::int64_t, int> byLayer;
