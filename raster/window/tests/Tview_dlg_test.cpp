@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
@@ -196,7 +198,13 @@ TEST_F(ViewDialog, PrintingToAPdfGivesOnePageHoldingThePicture) {
     const std::string pdf = path("dokument.pdf");
     dlg.Printer().setOutputFormat(QPrinter::PdfFormat);
     dlg.Printer().setOutputFileName(QString::fromStdString(pdf));
-    kavro::testing::onModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
+    // As a user does where a printer is installed too: "Print to File (PDF)"
+    // chosen (the dialog's last entry) and the file named.
+    kavro::testing::onModal<QPrintDialog>([&pdf](QPrintDialog* d) {
+        if (auto* printers = d->findChild<QComboBox*>("printers")) printers->setCurrentIndex(printers->count() - 1);
+        if (auto* file = d->findChild<QLineEdit*>("filename")) file->setText(QString::fromStdString(pdf));
+        d->accept();
+    });
     QTest::mouseClick(dlg.sb_print, Qt::LeftButton);
     EXPECT_TRUE(ui.shown().empty());
     ASSERT_TRUE(std::filesystem::exists(pdf));
