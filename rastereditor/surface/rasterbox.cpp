@@ -1,0 +1,257 @@
+#include "rastereditor/surface/rasterbox.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+namespace kavro::rsurface {
+
+int TSGLayers::Add(TSGLayer layer) {
+    Items.push_back(std::move(layer));
+    Current = static_cast<int>(Items.size()) - 1;
+    return Current;
+}
+
+void TSGLayers::Delete(int index) {
+    if (index < 0 || index >= static_cast<int>(Items.size())) return;
+    Items.erase(Items.begin() + index);
+    if (Items.empty()) Current = -1;
+    else if (Current >= static_cast<int>(Items.size())) Current = static_cast<int>(Items.size()) - 1;
+}
+
+int TSGLayers::MoveLayerUp(int index) {
+    if (index <= 0 || index >= static_cast<int>(Items.size())) return -1;
+    std::swap(Items[static_cast<std::size_t>(index)], Items[static_cast<std::size_t>(index - 1)]);
+    return index - 1;
+}
+
+int TSGLayers::MoveLayerDown(int index) {
+    if (index < 0 || index + 1 >= static_cast<int>(Items.size())) return -1;
+    std::swap(Items[static_cast<std::size_t>(index)], Items[static_cast<std::size_t>(index + 1)]);
+    return index + 1;
+}
+
+QRgb BlendPixel(QRgb s, QRgb p, int alpha) {
+    auto ch = [alpha](int sv, int pv) {
+        const int d = (pv - sv) * alpha;
+        return sv + (d >= 0 ? d / 256 : -((-d + 255) / 256));  // floor
+    };
+    return qRgb(ch(qRed(s), qRed(p)), ch(qGreen(s), qGreen(p)), ch(qBlue(s), qBlue(p)));
+}
+
+TSGDrawBox::TSGDrawBox() : Raster(300, 300, QImage::Format_RGB888) { Raster.fill(Qt::white); }
+
+void TSGDrawBox::SetBitmap(QImage image) {
+    Clear();
+    Reset();
+    Raster = std::move(image);
+    RasterUndo.Clear();
+    history_.clear();
+    Repaint();
+}
+
+void TSGDrawBox::PushRasterUndo() {
+    const bool full = RasterUndo.Count() >= RasterUndo.Capacity;
+    RasterUndo.Push(Raster);
+    if (full) {
+        auto it = std::find(history_.begin(), history_.end(), 'r');
+        if (it != history_.end()) history_.erase(it);
+    }
+    history_.push_back('r');
+}
+
+bool TSGDrawBox::Undo() {
+    if (FloatSel) {
+        if (FloatSel->UndoList.CanUndo()) {
+            FloatSel->Bitmap = FloatSel->UndoList.Pop();
+            FloatSel->Edited = false;
+            Repaint();
+            return true;
+        }
+        ClearSelection();
+    }
+    // Vector steps recorded since the last look go into the history now.
+    while (vectorSteps_ < static_cast<std::size_t>(UndoPool.StepCount())) {
+        history_.push_back('v');
+        ++vectorSteps_;
+    }
+    while (!history_.empty()) {
+        const char kind = history_.back();
+        history_.pop_back();
+        if (kind == 'v') {
+            --vectorSteps_;
+            if (UndoVectorStep()) return true;
+        } else if (RasterUndo.CanUndo()) {
+            Raster = RasterUndo.Pop();
+            Repaint();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TSGDrawBox::SelectAll() {
+    CancelActions();
+    ClearSelection();
+    MakeSelection(Raster.rect(), {});
+    FloatSel->OriginRect = QRect();
+}
+
+void TSGDrawBox::DefineSelection(int x, int y, int w, int h) {
+    CancelActions();
+    ClearSelection();
+    if (w <= 0 || h <= 0) return;
+    const QRect r = QRect(x, y, w, h).intersected(Raster.rect());
+    if (r.isEmpty()) return;
+    MakeSelection(r, {});
+    FloatSel->OriginRect = QRect();
+}
+
+void TSGDrawBox::MakeSelection(const QRect& r0, const std::vector<rdraw::TSGPoint>& outline) {
+    const QRect r = r0.intersected(Raster.rect());
+    if (r.isEmpty()) return;
+    FloatSel = std::make_unique<TSGSelection>();
+    FloatSel->Bitmap = Raster.copy(r);
+    FloatSel->Position = r.topLeft();
+    FloatSel->OriginRect = r;
+    FloatSel->Outline = outline;
+    FloatSel->UndoList.SetCapacity(RasterUndo.Capacity);
+    if (OnSelectionChange) OnSelectionChange();
+    Repaint();
+}
+
+void TSGDrawBox::SetSelectionPosition(const QPoint& p, bool ctrl) {
+    if (!FloatSel) return;
+    if (ctrl && !FloatSel->Lifted && !FloatSel->OriginRect.isNull() && FloatSel->Bounds() == FloatSel->OriginRect) {
+        PushRasterUndo();
+        EraseSelectionArea();
+        FloatSel->Lifted = true;
+    }
+    const QPoint d = p - FloatSel->Position;
+    for (auto& q : FloatSel->Outline) {
+        q.X += d.x();
+        q.Y += d.y();
+    }
+    FloatSel->Position = p;
+    if (OnSelectionChange) OnSelectionChange();
+    Repaint();
+}
+
+QImage TSGDrawBox::WorkCopy() const { return Raster.convertToFormat(QImage::Format_RGB32); }
+
+void TSGDrawBox::StoreWork(const QImage& work) {
+    // Indexed rasters take the nearest palette entry; the rest keep their format.
+    if (Raster.format() == QImage::Format_Indexed8 || Raster.format() == QImage::Format_Mono ||
+        Raster.format() == QImage::Format_MonoLSB)
+        Raster = work.convertToFormat(Raster.format(), Raster.colorTable(), Qt::ThresholdDither);
+    else
+        Raster = work.convertToFormat(Raster.format());
+}
+
+void TSGDrawBox::ClipToOutline(QImage& work, const QImage& before, const std::vector<rdraw::TSGPoint>& outline,
+                               const QPoint&) const {
+    if (outline.empty()) return;
+    QPolygonF poly;
+    for (const auto& p : outline) poly << QPointF(std::nearbyint(p.X), std::nearbyint(p.Y));
+    QPainterPath path;
+    path.addPolygon(poly);
+    path.setFillRule(Qt::OddEvenFill);
+    // Outside the outline the raster keeps its pixels.
+    for (int y = 0; y < work.height(); ++y)
+        for (int x = 0; x < work.width(); ++x)
+            if (!path.contains(QPointF(x + 0.5, y + 0.5))) work.setPixel(x, y, before.pixel(x, y));
+}
+
+void TSGDrawBox::EraseSelectionArea() {
+    if (!FloatSel) return;
+    QImage work = WorkCopy();
+    const QImage before = work;
+    QPainter p(&work);
+    p.fillRect(FloatSel->Bounds(), QColor(BackgroundColor));
+    p.end();
+    ClipToOutline(work, before, FloatSel->Outline, FloatSel->Position);
+    StoreWork(work);
+}
+
+void TSGDrawBox::MergeSelection() {
+    if (!FloatSel) return;
+    PushRasterUndo();
+    QImage work = WorkCopy();
+    const QImage before = work;
+    const QImage sel = FloatSel->Bitmap.convertToFormat(QImage::Format_RGB32);
+    const QPoint at = FloatSel->Position;
+    const QRgb transparent = sel.pixel(0, sel.height() - 1);
+    const bool leaveOut = SelectionTransparent && FloatSel->Outline.empty() && SelectionAlphaChannel == 0;
+    for (int y = 0; y < sel.height(); ++y) {
+        const int ty = at.y() + y;
+        if (ty < 0 || ty >= work.height()) continue;
+        for (int x = 0; x < sel.width(); ++x) {
+            const int tx = at.x() + x;
+            if (tx < 0 || tx >= work.width()) continue;
+            const QRgb s = sel.pixel(x, y);
+            if (leaveOut && s == transparent) continue;
+            work.setPixel(tx, ty, SelectionAlphaChannel ? BlendPixel(s, work.pixel(tx, ty), SelectionAlphaChannel) : s);
+        }
+    }
+    ClipToOutline(work, before, FloatSel->Outline, at);
+    StoreWork(work);
+}
+
+void TSGDrawBox::CommitSelection() {
+    if (!FloatSel) return;
+    if (FloatSel->Moved() || FloatSel->Lifted || FloatSel->Edited) MergeSelection();
+    ClearSelection();
+}
+
+void TSGDrawBox::ClearSelection() {
+    TSGBaseDrawBox::ClearSelection();
+    if (FloatSel) {
+        FloatSel.reset();
+        if (OnSelectionChange) OnSelectionChange();
+        Repaint();
+    }
+}
+
+std::optional<std::string> TSGDrawBox::CopySpecialBlock() const {
+    if (!FloatSel || FloatSel->Outline.empty()) return std::nullopt;
+    BitmapPts b;
+    b.outline = FloatSel->Outline;
+    b.bitmap = FloatSel->Bitmap;
+    return WriteBitmapPts(b);
+}
+
+bool TSGDrawBox::PasteSpecialBlock(std::string_view block) {
+    auto b = ReadBitmapPts(block);
+    if (!b) return false;
+    CancelActions();
+    ClearSelection();
+    double mx = 1e300, my = 1e300;
+    for (const auto& p : b->outline) {
+        mx = std::min(mx, p.X);
+        my = std::min(my, p.Y);
+    }
+    FloatSel = std::make_unique<TSGSelection>();
+    FloatSel->Bitmap = b->bitmap;
+    FloatSel->Outline = b->outline;
+    if (!b->outline.empty() && std::fabs(mx) < 1e9 && std::fabs(my) < 1e9)
+        FloatSel->Position = QPoint(static_cast<int>(std::floor(mx)), static_cast<int>(std::floor(my)));
+    FloatSel->UndoList.SetCapacity(RasterUndo.Capacity);
+    if (OnSelectionChange) OnSelectionChange();
+    Repaint();
+    return true;
+}
+
+void TSGDrawBox::PasteBitmap(const QImage& image) {
+    if (image.isNull()) return;
+    CancelActions();
+    ClearSelection();
+    FloatSel = std::make_unique<TSGSelection>();
+    FloatSel->Bitmap = image;
+    FloatSel->UndoList.SetCapacity(RasterUndo.Capacity);
+    if (OnSelectionChange) OnSelectionChange();
+    Repaint();
+}
+
+}  // namespace kavro::rsurface

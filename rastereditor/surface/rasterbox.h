@@ -1,0 +1,93 @@
+#pragma once
+// The raster draw box without its widget: the raster with its undo list,
+// the floating selection, the layers and the clipboard blocks.
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rastereditor/surface/bitmappts.h"
+#include "rastereditor/surface/drawbox.h"
+
+namespace kavro::rsurface {
+
+struct TSGLayer {
+    QImage Bitmap;
+    std::uint8_t Transparency = 0;
+    bool Visible = true;
+};
+
+class TSGLayers {
+public:
+    std::vector<TSGLayer> Items;
+    int Current = -1;
+    int Add(TSGLayer layer);
+    void Delete(int index);
+    // The layer's new index, or -1 when it cannot move.
+    int MoveLayerUp(int index);
+    int MoveLayerDown(int index);
+};
+
+struct TSGSelection {
+    QImage Bitmap;
+    QPoint Position;
+    QRect OriginRect;  // null for selections with no origin
+    bool Lifted = false;
+    bool Edited = false;
+    std::vector<rdraw::TSGPoint> Outline;
+    TSGUndoImageList UndoList;
+    QRect Bounds() const { return QRect(Position, Bitmap.size()); }
+    bool Moved() const { return Bounds() != OriginRect; }
+};
+
+class TSGDrawBox : public TSGBaseDrawBox {
+public:
+    TSGDrawBox();
+
+    QImage Raster;
+    TSGUndoImageList RasterUndo{5};
+    std::unique_ptr<TSGSelection> FloatSel;
+    bool SelectionTransparent = false;
+    std::uint8_t SelectionAlphaChannel = 0;
+    TSGLayers Layers;
+    QRgb BackgroundColor = qRgb(255, 255, 255);
+    std::function<void()> OnSelectionChange;
+
+    void SetBitmap(QImage image);
+    // One raster step, remembered in the common history.
+    void PushRasterUndo();
+    // Takes back the newest step, raster or vector; false when there is none.
+    bool Undo();
+
+    void SelectAll();
+    // Pixels x .. x + w - 1, y .. y + h - 1, cut to the raster.
+    void DefineSelection(int x, int y, int w, int h);
+    // A rectangle (empty outline) or the bounds of a closed outline.
+    void MakeSelection(const QRect& r, const std::vector<rdraw::TSGPoint>& outline);
+    void SetSelectionPosition(const QPoint& p, bool ctrl);
+    void EraseSelectionArea();
+    void MergeSelection();
+    void CommitSelection();
+    void ClearSelection() override;
+
+    // Clipboard blocks; the widget moves them through QClipboard.
+    std::optional<std::string> CopySpecialBlock() const;
+    bool PasteSpecialBlock(std::string_view block);
+    void PasteBitmap(const QImage& image);
+
+private:
+    std::vector<char> history_;  // 'r' raster, 'v' vector, oldest first
+    std::size_t vectorSteps_ = 0;
+    QImage WorkCopy() const;
+    void StoreWork(const QImage& work);
+    void ClipToOutline(QImage& work, const QImage& before, const std::vector<rdraw::TSGPoint>& outline,
+                       const QPoint& at) const;
+};
+
+// Per channel s + floor((p - s) * alpha / 256).
+QRgb BlendPixel(QRgb s, QRgb p, int alpha);
+
+}  // namespace kavro::rsurface

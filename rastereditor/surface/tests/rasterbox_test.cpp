@@ -1,0 +1,185 @@
+// The raster box: floating selection, merging, layers, the clipboard
+// block and the one history of raster and vector steps.
+#include <gtest/gtest.h>
+
+#include "rastereditor/surface/tests/fixtures.h"
+#include "rastereditor/surface/rasterbox.h"
+
+using namespace kavro::rsurface;
+
+using namespace kavro::rsurface::testing;
+
+namespace {
+
+}  // namespace
+
+TEST(SurfaceRasterBox, DefineSelectionCutsToTheRaster) {
+    struct Case {
+        int x, y, w, h;
+        bool made;
+        QRect bounds;
+    };
+    const Case cases[] = {
+        {0, 0, 10, 10, true, QRect(0, 0, 10, 10)},
+        {15, 12, 20, 20, true, QRect(15, 12, 5, 8)},
+        {3, 3, 0, 5, false, {}},
+        {30, 30, 5, 5, false, {}},
+    };
+    for (const auto& c : cases) {
+        TSGDrawBox box;
+        box.SetBitmap(PatternRaster(20, 20));
+        box.DefineSelection(c.x, c.y, c.w, c.h);
+        ASSERT_EQ(box.FloatSel != nullptr, c.made) << c.x;
+        if (!c.made) continue;
+        EXPECT_EQ(box.FloatSel->Bounds(), c.bounds);
+        EXPECT_TRUE(box.FloatSel->OriginRect.isNull());
+        EXPECT_EQ(box.FloatSel->Bitmap.pixel(0, 0), box.Raster.pixel(c.x, c.y));
+    }
+}
+
+TEST(SurfaceRasterBox, MergeAtAlpha128TakesHalfTheDifferenceRoundedDown) {
+    TSGDrawBox box;
+    QImage base(4, 1, QImage::Format_RGB888);
+    base.fill(qRgb(101, 0, 255));
+    box.SetBitmap(base);
+    box.MakeSelection(QRect(0, 0, 4, 1), {});
+    box.FloatSel->Bitmap.fill(qRgb(0, 101, 10));
+    box.SelectionAlphaChannel = 128;
+    box.MergeSelection();
+    // s + floor((p - s) / 2): 0 + 50, 101 + floor(-50.5), 10 + 122
+    EXPECT_EQ(box.Raster.pixel(2, 0), qRgb(50, 50, 132));
+    EXPECT_EQ(BlendPixel(qRgb(9, 9, 9), qRgb(0, 255, 9), 0), qRgb(9, 9, 9));
+    EXPECT_EQ(box.RasterUndo.Count(), 1);
+}
+
+TEST(SurfaceRasterBox, CtrlMoveLiftsOnceAndPlainMoveCopies) {
+    const QImage src = PatternRaster(30, 20);
+    {
+        TSGDrawBox box;
+        box.SetBitmap(src);
+        box.MakeSelection(QRect(2, 2, 5, 4), {});
+        box.SetSelectionPosition(QPoint(10, 10), true);
+        box.SetSelectionPosition(QPoint(12, 11), true);
+        EXPECT_TRUE(box.FloatSel->Lifted);
+        EXPECT_EQ(box.RasterUndo.Count(), 1);  // the origin erased once
+        EXPECT_EQ(box.Raster.pixel(3, 3), qRgb(255, 255, 255));
+        box.CommitSelection();
+        EXPECT_EQ(box.Raster.pixel(12, 11), src.pixel(2, 2));
+        EXPECT_EQ(box.Raster.pixel(3, 3), qRgb(255, 255, 255));
+        // Two steps back give the first pixels.
+        EXPECT_TRUE(box.Undo());
+        EXPECT_TRUE(box.Undo());
+        EXPECT_EQ(box.Raster, src.convertToFormat(box.Raster.format()));
+        EXPECT_FALSE(box.Undo());
+    }
+    {
+        TSGDrawBox box;
+        box.SetBitmap(src);
+        box.MakeSelection(QRect(2, 2, 5, 4), {});
+        box.SetSelectionPosition(QPoint(10, 10), false);
+        EXPECT_EQ(box.Raster, src);
+        box.ClearSelection();  // discarded without merging
+        EXPECT_EQ(box.Raster, src);
+    }
+}
+
+TEST(SurfaceRasterBox, UnmovedSelectionIsDiscardedOnCommit) {
+    TSGDrawBox box;
+    box.SetBitmap(PatternRaster(10, 10));
+    box.MakeSelection(QRect(1, 1, 3, 3), {});
+    box.CommitSelection();
+    EXPECT_EQ(box.RasterUndo.Count(), 0);
+    EXPECT_EQ(box.FloatSel, nullptr);
+}
+
+TEST(SurfaceRasterBox, ShapedSelectionMergesOnlyInsideItsOutline) {
+    TSGDrawBox box;
+    QImage base(20, 20, QImage::Format_RGB888);
+    base.fill(qRgb(0, 0, 0));
+    box.SetBitmap(base);
+    // A triangle over the top-left half of the rectangle 0..10.
+    box.MakeSelection(QRect(0, 0, 10, 10), {{0, 0}, {10, 0}, {0, 10}});
+    box.FloatSel->Bitmap.fill(qRgb(255, 0, 0));
+    box.SetSelectionPosition(QPoint(5, 5), false);
+    box.CommitSelection();
+    EXPECT_EQ(box.Raster.pixel(6, 6), qRgb(255, 0, 0));
+    EXPECT_EQ(box.Raster.pixel(14, 14), qRgb(0, 0, 0));
+}
+
+TEST(SurfaceRasterBox, IndexedRasterKeepsItsFormatAndPalette) {
+    TSGDrawBox box;
+    QImage mono(9, 5, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.fill(1);
+    box.SetBitmap(mono);
+    box.MakeSelection(QRect(0, 0, 3, 3), {});
+    box.FloatSel->Bitmap.fill(0);
+    box.SetSelectionPosition(QPoint(5, 1), false);
+    box.CommitSelection();
+    EXPECT_EQ(box.Raster.format(), QImage::Format_Mono);
+    EXPECT_EQ(box.Raster.pixel(6, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(box.Raster.pixel(1, 1), qRgb(255, 255, 255));
+}
+
+TEST(SurfaceRasterBox, CopySpecialBlockPastesBackTheSameOutlineAndPixels) {
+    TSGDrawBox box;
+    box.SetBitmap(PatternRaster(30, 30));
+    box.MakeSelection(QRect(5, 6, 8, 7), {{5, 6}, {13, 6}, {9, 13}});
+    EXPECT_FALSE(TSGDrawBox().CopySpecialBlock());  // no selection
+    const auto block = box.CopySpecialBlock();
+    ASSERT_TRUE(block);
+    const auto outline = box.FloatSel->Outline;
+    const QImage pixels = box.FloatSel->Bitmap;
+    TSGDrawBox other;
+    other.SetBitmap(PatternRaster(30, 30));
+    ASSERT_TRUE(other.PasteSpecialBlock(*block));
+    ASSERT_EQ(other.FloatSel->Outline.size(), outline.size());
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        EXPECT_EQ(other.FloatSel->Outline[i].X, outline[i].X);
+        EXPECT_EQ(other.FloatSel->Outline[i].Y, outline[i].Y);
+    }
+    EXPECT_EQ(other.FloatSel->Position, QPoint(5, 6));  // the outline's minimum corner
+    EXPECT_EQ(other.FloatSel->Bitmap.convertToFormat(QImage::Format_RGB32),
+              pixels.convertToFormat(QImage::Format_RGB32));
+    // A rectangular selection is not a special block.
+    box.MakeSelection(QRect(0, 0, 3, 3), {});
+    EXPECT_FALSE(box.CopySpecialBlock());
+    EXPECT_FALSE(other.PasteSpecialBlock("junk"));
+}
+
+TEST(SurfaceRasterBox, UndoTakesTheNewestStepOfEitherKind) {
+    TSGDrawBox box;
+    const QImage src = PatternRaster(10, 10);
+    box.SetBitmap(src);
+    box.Elements.Add(TaggedLine(1));
+    box.Elements.Add(TaggedLine(2));
+    box.DefineSelection(0, 0, 2, 2);
+    box.SetSelectionPosition(QPoint(4, 4), false);
+    box.CommitSelection();  // raster step
+    const QImage painted = box.Raster;
+    box.Selection.Add(0);
+    box.DeleteSelection();  // vector step, newer
+    ASSERT_EQ(box.Elements.Count(), 1);
+    ASSERT_TRUE(box.Undo());
+    EXPECT_EQ(box.Elements.Count(), 2);  // the elements came back first
+    EXPECT_EQ(box.Raster, painted);
+    ASSERT_TRUE(box.Undo());
+    EXPECT_EQ(box.Raster, src);
+    EXPECT_FALSE(box.Undo());
+}
+
+TEST(SurfaceLayers, DeleteAndMoveRules) {
+    TSGLayers layers;
+    for (int i = 0; i < 3; ++i) layers.Add(TSGLayer{QImage(1, 1, QImage::Format_RGB32), static_cast<std::uint8_t>(i), true});
+    layers.Current = 0;
+    layers.Delete(0);
+    EXPECT_EQ(layers.Current, 0);
+    EXPECT_EQ(layers.Items[0].Transparency, 1);
+    EXPECT_EQ(layers.MoveLayerDown(1), -1);
+    EXPECT_EQ(layers.MoveLayerUp(0), -1);
+    EXPECT_EQ(layers.MoveLayerUp(1), 0);
+    EXPECT_EQ(layers.Items[0].Transparency, 2);
+    layers.Delete(0);
+    layers.Delete(0);
+    EXPECT_EQ(layers.Current, -1);
+}
