@@ -254,4 +254,52 @@ void TSGDrawBox::PasteBitmap(const QImage& image) {
     Repaint();
 }
 
+void TSGDrawBox::PaintPixel(int x, int y, QRgb c) {
+    if (!Raster.valid(x, y)) return;
+    if (Raster.colorCount() > 0) {
+        const auto table = Raster.colorTable();
+        int best = 0, bestD = INT32_MAX;
+        for (int i = 0; i < table.size(); ++i) {
+            const int dr = qRed(table[i]) - qRed(c), dg = qGreen(table[i]) - qGreen(c), db = qBlue(table[i]) - qBlue(c);
+            const int d = dr * dr + dg * dg + db * db;
+            if (d < bestD) {
+                bestD = d;
+                best = i;
+            }
+        }
+        Raster.setPixel(x, y, static_cast<uint>(best));
+    } else {
+        Raster.setPixel(x, y, c);
+    }
+}
+
+void TSGDrawBox::PaintLine(QPoint a, QPoint b, QRgb c) {
+    int x = a.x(), y = a.y();
+    const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+    const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        PaintPixel(x, y, c);
+        if (x == b.x() && y == b.y()) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void TSGDrawBox::PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c) {
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) PaintLine(pts[i], pts[i + 1], c);
+}
+
+QPoint TSGDrawBox::PixelAt(int x, int y) const {
+    const rdraw::TSGPoint w = Transformer.DeviceToWorld(gdi::Point{x, y});
+    return QPoint(static_cast<int>(std::nearbyint(w.X)), static_cast<int>(std::nearbyint(w.Y)));
+}
+
 }  // namespace kavro::rsurface

@@ -73,6 +73,21 @@ public:
     void CommitSelection();
     void ClearSelection() override;
 
+    // Painting into the raster: the nearest palette entry on indexed rasters.
+    QRgb PenColor = qRgb(0, 0, 0);
+    QRgb BrushColor = qRgb(255, 255, 255);
+    int GridShowLimit = 4;
+    int ClientWidth = 300;
+    int ClientHeight = 300;
+    void PaintPixel(int x, int y, QRgb c);
+    // Every pixel of the line, both ends included.
+    void PaintLine(QPoint a, QPoint b, QRgb c);
+    void PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c);
+    // The raster pixel under a device point.
+    QPoint PixelAt(int x, int y) const;
+    // Screen pixels one raster pixel covers.
+    int PixelSize() const { return Transformer.WorldLengthToPixelsY(1); }
+
     // Clipboard blocks; the widget moves them through QClipboard.
     std::optional<std::string> CopySpecialBlock() const;
     bool PasteSpecialBlock(std::string_view block);

@@ -1,0 +1,310 @@
+#include "rastereditor/surface/tools.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kavro::rsurface {
+
+namespace {
+constexpr char kEsc = 27;
+constexpr char kEnter = 13;
+}  // namespace
+
+// ---------------------------------------------------------------- pencil
+
+void TFreeHandAction::MouseDown(Button, std::uint8_t, int x, int y) {
+    LastPixel = CurrentPixel = box_->PixelAt(x, y);
+    box_->PushRasterUndo();
+    box_->PaintLine(LastPixel, CurrentPixel, box_->PenColor);
+    Drawing = true;
+    box_->Repaint();
+}
+
+void TFreeHandAction::MouseMove(std::uint8_t, int x, int y) {
+    if (!Drawing) return;
+    CurrentPixel = box_->PixelAt(x, y);
+    box_->PaintLine(LastPixel, CurrentPixel, box_->PenColor);
+    LastPixel = CurrentPixel;
+    box_->Repaint();
+}
+
+void TFreeHandAction::MouseUp(Button, std::uint8_t, int, int) {
+    Drawing = false;
+    box_->Repaint();
+}
+
+void TFreeHandAction::KeyPress(char& key) {
+    if (key == kEsc) Finished = true;
+}
+
+// ---------------------------------------------------------------- figures
+
+TDrawShapeAction::TDrawShapeAction(TSGDrawBox* box, std::uint8_t kind) : TSGBaseAction(box), Kind(kind), box_(box) {
+    Cursor = kind == 0 ? 11 : kind == 2 ? 10 : 12;
+}
+
+QPoint TDrawShapeAction::Constrain(std::uint8_t kind, QPoint s, QPoint e) {
+    const int dx = e.x() - s.x(), dy = e.y() - s.y();
+    if (kind == 0) {
+        if (std::abs(dx) == std::abs(dy)) return e;
+        return std::abs(dy) < std::abs(dx) ? QPoint(e.x(), s.y()) : QPoint(s.x(), e.y());
+    }
+    const int m = std::max(dx, dy);
+    return s + QPoint(m, m);
+}
+
+void TDrawShapeAction::MouseDown(Button, std::uint8_t, int x, int y) {
+    StartPixel = EndPixel = box_->PixelAt(x, y);
+    Active = true;
+}
+
+void TDrawShapeAction::MouseMove(std::uint8_t shift, int x, int y) {
+    if (!Active) return;
+    EndPixel = box_->PixelAt(x, y);
+    if (shift & ssCtrl) EndPixel = Constrain(Kind, StartPixel, EndPixel);
+    box_->Repaint();
+}
+
+void TDrawShapeAction::MouseUp(Button, std::uint8_t, int, int) {
+    if (!Active) return;
+    box_->PushRasterUndo();
+    DrawFinal();
+    Active = false;
+    box_->Repaint();
+}
+
+void TDrawShapeAction::DrawFinal() {
+    const int x1 = StartPixel.x(), y1 = StartPixel.y(), x2 = EndPixel.x(), y2 = EndPixel.y();
+    const QRgb c = box_->PenColor;
+    if (Kind == 0) {
+        box_->PaintLine(StartPixel, EndPixel, c);
+    } else if (Kind == 1) {
+        box_->PaintPolygonOutline({{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}}, c);
+    } else {
+        // The outline of the ellipse in the box x1..x2, y1..y2 by 50 vertices.
+        const int rx = std::abs(x2 - x1) / 2, ry = std::abs(y2 - y1) / 2;
+        const int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+        std::vector<QPoint> v(50);
+        const double step = 2 * M_PI / 50;
+        const int q = 12;
+        for (int k = 0; k <= q; ++k) {
+            const double t = k * step;
+            const int a = static_cast<int>(std::nearbyint(std::cos(t) * rx));
+            const int b = static_cast<int>(std::nearbyint(std::sin(t) * ry));
+            v[static_cast<std::size_t>(k)] = {cx + a, cy + b};
+            v[static_cast<std::size_t>(2 * q - k)] = {cx - a, cy + b};
+            v[static_cast<std::size_t>(2 * q + k)] = {cx - a, cy - b};
+            v[static_cast<std::size_t>(4 * q - k)] = {cx + a, cy - b};
+        }
+        v[49] = v[0];
+        box_->PaintPolygonOutline(v, c);
+    }
+}
+
+void TDrawShapeAction::KeyPress(char& key) {
+    if (key != kEsc) return;
+    Active = false;
+    box_->Repaint();
+    Finished = true;
+}
+
+// ---------------------------------------------------------------- selection
+
+TSelectionAction::TSelectionAction(TSGDrawBox* box, std::uint8_t mode) : TSGBaseAction(box), Mode(mode), box_(box) {
+    Cursor = 6;
+}
+
+TSelectionAction::~TSelectionAction() {
+    if (box_->FloatSel) box_->CommitSelection();
+}
+
+void TSelectionAction::MouseDown(Button, std::uint8_t shift, int x, int y) {
+    State = 1;
+    if (box_->FloatSel) {
+        const QPoint p = box_->PixelAt(x, y);
+        if (box_->FloatSel->Bounds().contains(p)) State = 2;
+    }
+    PressPoint = BandStart = BandEnd = QPoint(x, y);
+    if (State == 2) {
+        if (shift & ssCtrl) box_->SetSelectionPosition(box_->FloatSel->Position, true);
+        return;
+    }
+    box_->CommitSelection();
+    if (Mode == 1) {
+        const QPoint p = box_->PixelAt(x, y);
+        Lasso = {rdraw::TSGPoint{static_cast<double>(p.x()), static_cast<double>(p.y())}};
+    }
+}
+
+void TSelectionAction::MouseMove(std::uint8_t shift, int x, int y) {
+    if (State == 1 && Mode == 1) {
+        const QPoint p = box_->PixelAt(x, y);
+        Lasso.push_back(rdraw::TSGPoint{static_cast<double>(p.x()), static_cast<double>(p.y())});
+    } else if (State == 1) {
+        BandEnd = QPoint(x, y);
+        if (shift & ssCtrl) {
+            const int m = std::max(x - BandStart.x(), y - BandStart.y());
+            BandEnd = BandStart + QPoint(m, m);
+        }
+    } else if (State == 2) {
+        BandEnd = QPoint(x, y);
+    }
+}
+
+void TSelectionAction::MouseUp(Button, std::uint8_t shift, int x, int y) {
+    if (State == 1 && Mode == 1) {
+        const auto& first = Lasso.front();
+        if (Lasso.back().X != first.X || Lasso.back().Y != first.Y) Lasso.push_back(first);
+        if (Lasso.size() > 3) {
+            double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+            for (const auto& p : Lasso) {
+                x1 = std::min(x1, p.X);
+                y1 = std::min(y1, p.Y);
+                x2 = std::max(x2, p.X);
+                y2 = std::max(y2, p.Y);
+            }
+            box_->ClearSelection();
+            box_->MakeSelection(QRect(QPoint(static_cast<int>(x1), static_cast<int>(y1)),
+                                      QPoint(static_cast<int>(x2), static_cast<int>(y2))),
+                                Lasso);
+        }
+        Lasso.clear();
+    } else if (State == 1) {
+        if (BandEnd.x() != BandStart.x() && BandEnd.y() != BandStart.y()) {
+            const QPoint a = box_->PixelAt(std::min(PressPoint.x(), BandEnd.x()), std::min(PressPoint.y(), BandEnd.y()));
+            const QPoint b = box_->PixelAt(std::max(PressPoint.x(), BandEnd.x()), std::max(PressPoint.y(), BandEnd.y()));
+            box_->ClearSelection();
+            box_->MakeSelection(QRect(a, QSize(b.x() - a.x(), b.y() - a.y())), {});
+        }
+    } else if (State == 2) {
+        BandEnd = QPoint(x, y);
+        const QPoint d = box_->PixelAt(x, y) - box_->PixelAt(PressPoint.x(), PressPoint.y());
+        if (!d.isNull()) box_->SetSelectionPosition(box_->FloatSel->Position + d, (shift & ssCtrl) != 0);
+    }
+    State = 0;
+    box_->Repaint();
+}
+
+void TSelectionAction::KeyPress(char& key) {
+    if (key != kEsc) return;
+    State = 0;
+    Finished = true;
+}
+
+// ---------------------------------------------------------------- zoom window
+
+void TZoomWindowAction::MouseDown(Button, std::uint8_t, int x, int y) {
+    Left = Right = x;
+    Top = Bottom = y;
+    Active = true;
+}
+
+void TZoomWindowAction::MouseMove(std::uint8_t, int x, int y) {
+    if (!Active) return;
+    Right = x;
+    Bottom = y;
+}
+
+void TZoomWindowAction::MouseUp(Button, std::uint8_t, int, int) {
+    if (!Active) return;
+    Active = false;
+    if (Left == Right || Top == Bottom) return;
+    const gdi::Rect r{std::min(Left, Right), std::min(Top, Bottom), std::max(Left, Right), std::max(Top, Bottom)};
+    box_->Transformer.ZoomToRect(box_->Transformer.DeviceRectToWorld(r));
+    box_->Repaint();
+}
+
+void TZoomWindowAction::KeyPress(char& key) {
+    if (key == kEsc) Finished = true;
+}
+
+// ---------------------------------------------------------------- hand scroll
+
+QPoint TScrollingAction::Reduced(int x, int y) const {
+    const int d = box_->PixelSize();
+    if (d < 1) return QPoint(x, y);
+    return QPoint(x - x % d, y - y % d);
+}
+
+void TScrollingAction::MouseDown(Button, std::uint8_t, int x, int y) {
+    box_->BoxCursor = 2;
+    StartPoint = LastPoint = Reduced(x, y);
+    Active = true;
+    Moved = false;
+}
+
+void TScrollingAction::MouseMove(std::uint8_t, int x, int y) {
+    if (!Active) return;
+    const int d = std::max(1, box_->PixelSize());
+    const QPoint p = Reduced(x, y);
+    if (std::abs(p.x() - LastPoint.x()) < d && std::abs(p.y() - LastPoint.y()) < d) return;
+    const int dx = (p.x() - StartPoint.x()) / d, dy = (p.y() - StartPoint.y()) / d;
+    const rdraw::TSGRect w = box_->Transformer.World();
+    ScrollWindow = rdraw::TSGRect{w.X1 - dx, w.Y1 - dy, w.X2 - dx, w.Y2 - dy};
+    Moved = true;
+    LastPoint = p;
+}
+
+void TScrollingAction::MouseUp(Button, std::uint8_t, int, int) {
+    box_->BoxCursor = 1;
+    Active = false;
+    if (Moved) box_->Transformer.ZoomToRect(ScrollWindow);
+    Moved = false;
+    box_->Repaint();
+}
+
+void TScrollingAction::KeyPress(char& key) {
+    if (key == kEsc) Finished = true;
+}
+
+// ---------------------------------------------------------------- real-time zoom
+
+int TRealTimeZoomAction::Steps(int dy, int h) {
+    if (h <= 0) return 0;
+    const int n = static_cast<int>(std::nearbyint(std::abs(dy) / static_cast<double>(h) * 10));
+    return dy >= 0 ? n : -n;
+}
+
+void TRealTimeZoomAction::MouseDown(Button, std::uint8_t, int x, int y) {
+    PressPoint = QPoint(x, y);
+    auto& t = box_->Transformer;
+    savedWindow_ = t.World();
+    savedCx_ = t.CentreX;
+    savedCy_ = t.CentreY;
+    savedScale_ = t.Scale;
+    Active = true;
+}
+
+void TRealTimeZoomAction::ApplyTo(rdraw::TSGGraphicsTransformer& t, int y) const {
+    t.X1 = savedWindow_.X1;
+    t.Y1 = savedWindow_.Y1;
+    t.X2 = savedWindow_.X2;
+    t.Y2 = savedWindow_.Y2;
+    t.CentreX = savedCx_;
+    t.CentreY = savedCy_;
+    t.Scale = savedScale_;
+    const int n = Steps(PressPoint.y() - y, box_->ClientHeight);
+    for (int i = 0; i < std::abs(n); ++i) t.Zoom(n > 0 ? 0.85 : 1 / 0.85);
+}
+
+void TRealTimeZoomAction::MouseMove(std::uint8_t, int, int y) {
+    if (!Active || y < 0 || y > box_->ClientHeight) return;
+    box_->Repaint();
+}
+
+void TRealTimeZoomAction::MouseUp(Button, std::uint8_t, int, int y) {
+    if (!Active) return;
+    Active = false;
+    if (y < 0 || y > box_->ClientHeight) return;
+    ApplyTo(box_->Transformer, y);
+    box_->Repaint();
+}
+
+void TRealTimeZoomAction::KeyPress(char& key) {
+    if (key == kEsc || key == kEnter) {
+        Finished = true;
+        key = 0;
+    }
+}
+
+}  // namespace kavro::rsurface

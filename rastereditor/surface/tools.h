@@ -1,0 +1,115 @@
+#pragma once
+// The raster box's tools: pencil, figures, the selection tool and the
+// three view tools.
+#include <QPoint>
+#include <QRect>
+#include <vector>
+
+#include "rastereditor/surface/rasterbox.h"
+
+namespace kavro::rsurface {
+
+class TFreeHandAction : public TSGBaseAction {
+public:
+    explicit TFreeHandAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 3; }
+    bool Drawing = false;
+    QPoint LastPixel, CurrentPixel;
+    void MouseDown(Button, std::uint8_t, int x, int y) override;
+    void MouseMove(std::uint8_t, int x, int y) override;
+    void MouseUp(Button, std::uint8_t, int, int) override;
+    void KeyPress(char& key) override;
+
+private:
+    TSGDrawBox* box_;
+};
+
+class TDrawShapeAction : public TSGBaseAction {
+public:
+    TDrawShapeAction(TSGDrawBox* box, std::uint8_t kind);
+    std::uint8_t Kind;  // 0 line, 1 rectangle, 2 ellipse
+    bool Active = false;
+    QPoint StartPixel, EndPixel;
+    void MouseDown(Button, std::uint8_t, int x, int y) override;
+    void MouseMove(std::uint8_t shift, int x, int y) override;
+    void MouseUp(Button, std::uint8_t, int, int) override;
+    void KeyPress(char& key) override;
+    // EndPixel held to a horizontal or vertical line, or a square.
+    static QPoint Constrain(std::uint8_t kind, QPoint start, QPoint end);
+
+private:
+    void DrawFinal();
+    TSGDrawBox* box_;
+};
+
+class TSelectionAction : public TSGBaseAction {
+public:
+    TSelectionAction(TSGDrawBox* box, std::uint8_t mode);
+    ~TSelectionAction() override;
+    std::uint8_t Mode;   // 0 rectangle, 1 lasso
+    std::uint8_t State = 0;  // 0 idle, 1 new selection, 2 moving
+    QPoint PressPoint, BandStart, BandEnd;
+    std::vector<rdraw::TSGPoint> Lasso;
+    bool KeepsSelection() const override { return true; }
+    void MouseDown(Button, std::uint8_t shift, int x, int y) override;
+    void MouseMove(std::uint8_t shift, int x, int y) override;
+    void MouseUp(Button, std::uint8_t shift, int x, int y) override;
+    void KeyPress(char& key) override;
+
+private:
+    TSGDrawBox* box_;
+};
+
+class TZoomWindowAction : public TSGBaseAction {
+public:
+    explicit TZoomWindowAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 7; }
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Active = false;
+    bool KeepsSelection() const override { return true; }
+    void MouseDown(Button, std::uint8_t, int x, int y) override;
+    void MouseMove(std::uint8_t, int x, int y) override;
+    void MouseUp(Button, std::uint8_t, int, int) override;
+    void KeyPress(char& key) override;
+
+private:
+    TSGDrawBox* box_;
+};
+
+class TScrollingAction : public TSGBaseAction {
+public:
+    explicit TScrollingAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 1; }
+    QPoint StartPoint, LastPoint;
+    bool Active = false;
+    bool Moved = false;
+    rdraw::TSGRect ScrollWindow;
+    bool KeepsSelection() const override { return true; }
+    void MouseDown(Button, std::uint8_t, int x, int y) override;
+    void MouseMove(std::uint8_t, int x, int y) override;
+    void MouseUp(Button, std::uint8_t, int, int) override;
+    void KeyPress(char& key) override;
+
+private:
+    QPoint Reduced(int x, int y) const;
+    TSGDrawBox* box_;
+};
+
+class TRealTimeZoomAction : public TSGBaseAction {
+public:
+    explicit TRealTimeZoomAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 7; }
+    QPoint PressPoint;
+    bool Active = false;
+    bool KeepsSelection() const override { return true; }
+    void MouseDown(Button, std::uint8_t, int x, int y) override;
+    void MouseMove(std::uint8_t, int x, int y) override;
+    void MouseUp(Button, std::uint8_t, int x, int y) override;
+    void KeyPress(char& key) override;
+    // Zoom steps for a drag of dy pixels in a client of height h; negative zooms out.
+    static int Steps(int dy, int h);
+
+private:
+    void ApplyTo(rdraw::TSGGraphicsTransformer& t, int y) const;
+    rdraw::TSGRect savedWindow_;
+    double savedCx_ = 0, savedCy_ = 0, savedScale_ = 1;
+    TSGDrawBox* box_;
+};
+
+}  // namespace kavro::rsurface
