@@ -86,6 +86,21 @@ std::optional<QImage> ReadBmp(std::string_view b) {
     if (!img.loadFromData(reinterpret_cast<const uchar*>(b.data()), static_cast<int>(b.size()), "BMP"))
         return std::nullopt;
     if (img.width() != width || static_cast<std::uint64_t>(img.height()) != rows) return std::nullopt;
+    // A pixel that indexes beyond the palette has no colour.
+    if (img.colorCount() > 0) {
+        const int n = img.colorCount();
+        if (img.format() == QImage::Format_Indexed8) {
+            for (int y = 0; y < img.height(); ++y) {
+                const uchar* row = img.constScanLine(y);
+                for (int x = 0; x < img.width(); ++x)
+                    if (row[x] >= n) return std::nullopt;
+            }
+        } else if (n < 2 && img.depth() == 1) {
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (img.pixelIndex(x, y) >= n) return std::nullopt;
+        }
+    }
     return img;
 }
 

@@ -63,6 +63,17 @@ TEST(SurfaceBitmapPts, LyingBlocksAreRefused) {
         {"huge height", [&](std::string& s) { Set32(s, bmp + 22, 0x7FFFFFF0); }},
         {"bits past the end", [&](std::string& s) { Set32(s, bmp + 10, 0x7FFFFFF0); }},
         {"not a BMP", [&](std::string& s) { s[bmp] = 'X'; }},
+        {"index beyond the palette", [&](std::string& s) {
+             // An 8-bit bitmap of two palette entries whose first pixel is 40.
+             BitmapPts p;
+             QImage img(3, 1, QImage::Format_Indexed8);
+             img.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+             img.fill(1);
+             p.bitmap = img;
+             s = WriteBitmapPts(p);
+             const std::size_t rows = s.size() - 4;  // one row of 4 bytes at the end
+             s[rows] = 40;
+         }},
         {"not a number", [](std::string& s) {
              const double nan = std::nan("");
              std::memcpy(&s[4], &nan, 8);

@@ -1,0 +1,44 @@
+#pragma once
+// The raster draw box on the screen: a thin widget that hands its mouse and
+// key events to TSGDrawBox, paints the visible raster with the floating
+// selection and its marching outline, and moves blocks through the clipboard.
+#include <QCursor>
+#include <QTimer>
+#include <QWidget>
+
+#include "rastereditor/surface/rasterbox.h"
+
+namespace kavro::rsurface {
+
+// The library's tool cursors 1 .. 15: 32 x 32, two colours; the arrow otherwise.
+QCursor ToolCursor(int number);
+
+class TSGDrawBoxWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSGDrawBoxWidget(QWidget* parent = nullptr);
+    TSGDrawBox& Box() { return box_; }
+
+    // A shaped selection goes as "CF_BITMAP_PTS", a rectangular one as a plain bitmap.
+    bool CopySpecial();
+    // A plain bitmap is taken first; false when the clipboard holds neither.
+    bool PasteSpecial();
+    std::uint8_t AntsPhase() const { return antsPhase_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+
+private:
+    void AntsTick();
+    void SyncCursor();
+    TSGDrawBox box_;
+    QTimer ants_;
+    std::uint8_t antsPhase_ = 128;
+};
+
+}  // namespace kavro::rsurface

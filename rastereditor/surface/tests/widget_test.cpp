@@ -1,0 +1,119 @@
+// The draw box widget driven offscreen by mouse and key events.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
+
+#include "platform/testsupport/qt_widgets_environment.h"
+#include "platform/ui/ui.h"
+#include "rastereditor/surface/drawboxwidget.h"
+#include "rastereditor/surface/tests/fixtures.h"
+#include "rastereditor/surface/tools.h"
+
+using namespace kavro::rsurface;
+using namespace kavro::rsurface::testing;
+
+namespace {
+
+struct Shown {
+    Shown() {
+        w.resize(200, 160);
+        w.show();
+        w.Box().SetBitmap(first);
+        w.Box().Transformer.SetWorldWindow(0, 200, 0, 160);  // one screen pixel per raster pixel
+    }
+    QImage first = PatternRaster(41, 33);
+    TSGDrawBoxWidget w;
+};
+
+}  // namespace
+
+TEST(SurfaceWidget, SelectMoveCopyPastePaintAndUndoBackToTheFirstPixels) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    Shown s;
+    TSGDrawBox& box = s.w.Box();
+    box.StartAction(std::make_unique<TSelectionAction>(&box, 1), true);
+    // A lasso of four positions back to its start.
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(&s.w, QPoint(20, 4));
+    QTest::mouseMove(&s.w, QPoint(20, 18));
+    QTest::mouseMove(&s.w, QPoint(4, 4));
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(box.FloatSel);
+    const QImage lifted = box.FloatSel->Bitmap;
+    // Ctrl-move: the origin is erased once, with one undo step.
+    QTest::mousePress(&s.w, Qt::LeftButton, Qt::ControlModifier, QPoint(15, 8));
+    QTest::mouseMove(&s.w, QPoint(25, 13));
+    QTest::mouseRelease(&s.w, Qt::LeftButton, Qt::ControlModifier, QPoint(25, 13));
+    EXPECT_TRUE(box.FloatSel->Lifted);
+    EXPECT_EQ(box.FloatSel->Position, QPoint(14, 9));
+    EXPECT_EQ(box.RasterUndo.Count(), 1);
+    EXPECT_EQ(box.Raster.pixel(15, 5), qRgb(255, 255, 255));
+    // Copy special puts the block on the clipboard; paste special gives it back.
+    const auto outline = box.FloatSel->Outline;
+    ASSERT_TRUE(s.w.CopySpecial());
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(kBitmapPtsMime));
+    ASSERT_TRUE(s.w.PasteSpecial());
+    ASSERT_TRUE(box.FloatSel);
+    ASSERT_EQ(box.FloatSel->Outline.size(), outline.size());
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        EXPECT_EQ(box.FloatSel->Outline[i].X, outline[i].X);
+        EXPECT_EQ(box.FloatSel->Outline[i].Y, outline[i].Y);
+    }
+    EXPECT_EQ(box.FloatSel->Bitmap.convertToFormat(QImage::Format_RGB32), lifted.convertToFormat(QImage::Format_RGB32));
+    // Esc finishes nothing here (the paste cancelled the tools); the pencil paints.
+    box.StartAction(std::make_unique<TFreeHandAction>(&box), true);
+    QTest::mouseClick(&s.w, Qt::LeftButton, {}, QPoint(30, 25));
+    EXPECT_EQ(box.Raster.pixel(30, 25), qRgb(0, 0, 0));
+    int steps = 0;
+    while (box.Undo()) ++steps;
+    EXPECT_GE(steps, 2);
+    EXPECT_EQ(box.Raster, s.first);
+    EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST(SurfaceWidget, KeysReachTheToolAndAFailingToolIsReportedInPolish) {
+    struct Failing : TSGBaseAction {
+        using TSGBaseAction::TSGBaseAction;
+        void KeyPress(char&) override { throw std::runtime_error("Index out of bounds"); }
+    };
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    Shown s;
+    TSGDrawBox& box = s.w.Box();
+    box.StartAction(std::make_unique<TZoomWindowAction>(&box), false);
+    QTest::keyClick(&s.w, Qt::Key_Escape);
+    EXPECT_EQ(box.StackDepth(), 0);
+    box.StartAction(std::make_unique<Failing>(&box), false);
+    QTest::keyClick(&s.w, Qt::Key_A);
+    EXPECT_EQ(box.StackDepth(), 0);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_NE(ui.shown()[0].message.text.find("Narzędzie przerwano"), std::string::npos);
+}
+
+TEST(SurfaceWidget, ABrokenClipboardBlockIsRefusedWithAMessage) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    Shown s;
+    auto* data = new QMimeData;
+    data->setData(kBitmapPtsMime, QByteArray("\xff\xff\xff\x7f" "BM", 6));
+    QApplication::clipboard()->setMimeData(data);
+    EXPECT_FALSE(s.w.PasteSpecial());
+    EXPECT_EQ(s.w.Box().FloatSel, nullptr);
+    EXPECT_EQ(ui.shown().size(), 1u);
+}
+
+TEST(SurfaceWidget, ToolCursorsAreThirtyTwoSquareWithTheirHotSpots) {
+    const std::pair<int, QPoint> cases[] = {{1, {7, 20}}, {3, {5, 5}}, {13, {11, 11}}, {15, {15, 15}}};
+    for (const auto& [n, hot] : cases) {
+        const QCursor c = ToolCursor(n);
+        EXPECT_EQ(c.shape(), Qt::BitmapCursor) << n;
+        EXPECT_EQ(c.bitmap().size(), QSize(32, 32)) << n;
+        EXPECT_EQ(c.hotSpot(), hot) << n;
+    }
+    EXPECT_EQ(ToolCursor(0).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(ToolCursor(16).shape(), Qt::ArrowCursor);
+}
