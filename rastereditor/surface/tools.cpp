@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rastereditor/drawing/preferences.h"
+#include "rastereditor/surface/thinning.h"
+
 namespace kavro::rsurface {
 
 namespace {
@@ -156,6 +159,8 @@ void TSelectionAction::MouseUp(Button, std::uint8_t shift, int x, int y) {
         const auto& first = Lasso.front();
         if (Lasso.back().X != first.X || Lasso.back().Y != first.Y) Lasso.push_back(first);
         if (Lasso.size() > 3) {
+            Lasso = SimplifyPoints(Lasso, rdraw::SGPreferences().SimplifyPrecision);
+            for (auto& p : Lasso) p = rdraw::TSGPoint{std::nearbyint(p.X), std::nearbyint(p.Y)};
             double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
             for (const auto& p : Lasso) {
                 x1 = std::min(x1, p.X);
