@@ -183,3 +183,41 @@ TEST(SurfaceLayers, DeleteAndMoveRules) {
     layers.Delete(0);
     EXPECT_EQ(layers.Current, -1);
 }
+
+// A rectangle copied and pasted elsewhere, against ImageMagick's crop and
+// composite (paste_make_refs.sh makes the files).
+TEST(SurfaceRasterBox, CopyPasteAgreesWithImageMagick) {
+    struct Case {
+        const char* in;
+        const char* ref;
+        bool mono;
+        QRect from;
+        QPoint to;
+    };
+    const Case cases[] = {
+        {"paste_in1.png", "paste_ref1.png", true, QRect(3, 5, 11, 7), QPoint(20, 13)},
+        {"paste_in24.png", "paste_ref24.png", false, QRect(2, 4, 13, 9), QPoint(25, 17)},
+    };
+    const std::string dir = std::string(KAVRO_SOURCE_DIR) + "/rastereditor/surface/tests/data/";
+    for (const auto& c : cases) {
+        QImage in(QString::fromStdString(dir + c.in)), ref(QString::fromStdString(dir + c.ref));
+        ASSERT_FALSE(in.isNull()) << c.in;
+        ASSERT_FALSE(ref.isNull()) << c.ref;
+        in = c.mono ? in.convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)})
+                    : in.convertToFormat(QImage::Format_RGB888);
+        TSGDrawBox box;
+        box.SetBitmap(in);
+        box.MakeSelection(c.from, {});
+        box.SetSelectionPosition(c.to, false);
+        box.CommitSelection();
+        EXPECT_EQ(box.Raster.format(), in.format());
+        ASSERT_EQ(box.Raster.size(), ref.size());
+        int differ = 0;
+        for (int y = 0; y < ref.height(); ++y)
+            for (int x = 0; x < ref.width(); ++x)
+                if (qRgb(qRed(box.Raster.pixel(x, y)), qGreen(box.Raster.pixel(x, y)), qBlue(box.Raster.pixel(x, y))) !=
+                    qRgb(qRed(ref.pixel(x, y)), qGreen(ref.pixel(x, y)), qBlue(ref.pixel(x, y))))
+                    ++differ;
+        EXPECT_EQ(differ, 0) << c.in;
+    }
+}
