@@ -249,11 +249,12 @@ bool TFormcolor::eventFilter(QObject* o, QEvent* e) {
     }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (auto* ed = qobject_cast<QLineEdit*>(o)) {
+        if (auto* ed = qobject_cast<QLineEdit*>(o)) {
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
                 emit ed->editingFinished();
                 return true;  // Enter stays in the edit
             }
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) emit ed->editingFinished();
         }
     }
     return QDialog::eventFilter(o, e);

@@ -106,7 +106,8 @@ void ColourChooser::SplitHexColor(ColourValue c) {
 }
 
 void ColourChooser::UpdateColorEdits() {
-    EdHex = "#" + RedHex + GreenHex + BlueHex;
+    EdHex.assign(1, '#');
+    EdHex.append(RedHex).append(GreenHex).append(BlueHex);
     const int r = HexToInt(RedHex), g = HexToInt(GreenHex), b = HexToInt(BlueHex);
     EdR = std::to_string(r);
     EdG = std::to_string(g);
@@ -182,7 +183,9 @@ std::optional<std::string> ColourChooser::Commit(ColourEdit edit, const std::str
 }
 
 std::string ColourChooser::StackHint(ColourValue c) {
-    return "#" + Hex2(RedOf(c)) + Hex2(GreenOf(c)) + Hex2(BlueOf(c));
+    char b[8];
+    std::snprintf(b, sizeof b, "#%02X%02X%02X", RedOf(c), GreenOf(c), BlueOf(c));
+    return b;
 }
 
 void ColourChooser::LoadStacks(const std::string& palIni) {

@@ -4,10 +4,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
+#include "rastereditor/surface/colourdialog.h"
 #include "rastereditor/surface/drawboxwidget.h"
 #include "rastereditor/surface/tests/fixtures.h"
 #include "rastereditor/surface/tools.h"
@@ -116,4 +121,43 @@ TEST(SurfaceWidget, ToolCursorsAreThirtyTwoSquareWithTheirHotSpots) {
     }
     EXPECT_EQ(ToolCursor(0).shape(), Qt::ArrowCursor);
     EXPECT_EQ(ToolCursor(16).shape(), Qt::ArrowCursor);
+}
+
+// The pen colour picked by typing into the colour dialog paints the next pixel.
+TEST(SurfaceWidget, ColourTypedIntoTheDialogPaints) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    QTemporaryDir dir;
+    Shown s;
+    TSGDrawBox& box = s.w.Box();
+    for (const char* button : {"sbOK", "sbCancel"}) {
+        TFormcolor dlg(QDir(dir.path()).filePath("pal.ini").toStdString());
+        EXPECT_LE(dlg.width(), 1366);
+        EXPECT_LE(dlg.height(), 768);
+        QTimer::singleShot(0, &dlg, [&dlg, button] {
+            auto* r = dlg.findChild<QLineEdit*>("EdR");
+            auto* g = dlg.findChild<QLineEdit*>("EdG");
+            dlg.activateWindow();
+            r->setFocus();
+            r->selectAll();
+            QTest::keyClicks(r, "200");
+            QTest::keyClick(r, Qt::Key_Tab);
+            g->selectAll();
+            QTest::keyClicks(g, "abc");  // not a number: refused, the old value stays
+            QTest::keyClick(g, Qt::Key_Return);
+            QTest::mouseClick(dlg.findChild<QPushButton*>(button), Qt::LeftButton);
+        });
+        ColourValue c = MakeColour(0, 50, 0);
+        const int result = dlg.Execute(MakeColour(0, 0, 0), c);
+        EXPECT_EQ(result, std::string(button) == "sbOK" ? 1 : 2);
+        EXPECT_EQ(c, MakeColour(200, 50, 0));  // the colour shown last, whatever the button
+        EXPECT_EQ(dlg.findChild<QLineEdit*>("EdG")->text(), "50");
+        box.PenColor = qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+    }
+    ASSERT_EQ(ui.shown().size(), 2u);
+    EXPECT_EQ(ui.shown()[0].message.caption, "Rainbow");
+    box.StartAction(std::make_unique<TFreeHandAction>(&box), true);
+    QTest::mouseClick(&s.w, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(box.Raster.pixel(3, 3), qRgb(200, 50, 0));
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath("pal.ini")));
 }
