@@ -93,11 +93,14 @@ public:
     bool PasteSpecialBlock(std::string_view block);
     void PasteBitmap(const QImage& image);
 
+    // A 32-bit copy of the raster to paint on, and its way back into the
+    // raster's own format.
+    QImage WorkCopy() const;
+    void StoreWork(const QImage& work);
+
 private:
     std::vector<char> history_;  // 'r' raster, 'v' vector, oldest first
     std::size_t vectorSteps_ = 0;
-    QImage WorkCopy() const;
-    void StoreWork(const QImage& work);
     void ClipToOutline(QImage& work, const QImage& before, const std::vector<rdraw::TSGPoint>& outline,
                        const QPoint& at) const;
 };

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "platform/ui/ui.h"
 #include "rastereditor/surface/colourdialog.h"
 #include "rastereditor/surface/drawboxwidget.h"
+#include "rastereditor/surface/textwindows.h"
 #include "rastereditor/surface/tests/fixtures.h"
 #include "rastereditor/surface/tools.h"
 
@@ -160,4 +162,59 @@ TEST(SurfaceWidget, ColourTypedIntoTheDialogPaints) {
     QTest::mouseClick(&s.w, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(box.Raster.pixel(3, 3), qRgb(200, 50, 0));
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath("pal.ini")));
+}
+
+TEST(SurfaceWidget, TextTypedIntoTheTextWindowIsStampedAndTakenBack) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    QTemporaryDir dir;
+    Shown s;
+    TSGDrawBox& box = s.w.Box();
+    QImage white(60, 40, QImage::Format_RGB888);
+    white.fill(Qt::white);
+    box.SetBitmap(white);
+    box.Transformer.SetWorldWindow(0, 200, 0, 160);
+    auto tool = std::make_unique<TDrawTextAction>(&box);
+    TDrawTextAction* t = tool.get();
+    box.StartAction(std::move(tool), true);
+    auto* editor = new TfrmTextEditor(QDir(dir.path()).filePath("pal.ini").toStdString());
+    editor->Attach(t);
+    auto* memo = editor->findChild<QPlainTextEdit*>("Memo1");
+    memo->selectAll();
+    QTest::keyClicks(memo, "WW");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "MM");
+    EXPECT_EQ(t->Text, "WW\nMM");
+    QTest::mouseClick(&s.w, Qt::LeftButton, {}, QPoint(2, 2));
+    int inked = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) inked += box.Raster.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(box.RasterUndo.Count(), 1);
+    // Esc in the window closes it and finishes the tool.
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::mouseMove(&s.w, QPoint(5, 5));
+    EXPECT_EQ(box.StackDepth(), 0);
+    ASSERT_TRUE(box.Undo());
+    EXPECT_EQ(box.Raster, white);
+}
+
+TEST(SurfaceWidget, BlockWindowScalesTakeNumbersOnly) {
+    kavro::rdraw::TSGBlockInsert element(0, true);
+    element.ScaleY = 1.5;
+    int refreshed = 0;
+    TfrmBlockInsert w;
+    w.Execute(&element, [&] { ++refreshed; }, nullptr);
+    auto* e2 = w.findChild<QLineEdit*>("Edit2");
+    auto* why = w.findChild<QLabel*>("lblWhy");
+    EXPECT_EQ(e2->text(), "1.5");
+    e2->clear();
+    EXPECT_EQ(element.ScaleY, 1.5);
+    EXPECT_EQ(refreshed, 0);
+    QTest::keyClicks(e2, "2");
+    EXPECT_EQ(element.ScaleY, 2);
+    EXPECT_EQ(refreshed, 1);
+    QTest::keyClicks(e2, "x");  // "2x" is not a number: the scale stays
+    EXPECT_EQ(element.ScaleY, 2);
+    EXPECT_TRUE(why->text().contains("nie jest liczbą"));
 }
