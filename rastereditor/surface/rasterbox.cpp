@@ -53,12 +53,10 @@ void TSGDrawBox::SetBitmap(QImage image) {
 }
 
 void TSGDrawBox::PushRasterUndo() {
-    const bool full = RasterUndo.Count() >= RasterUndo.Capacity;
     RasterUndo.Push(Raster);
-    if (full) {
-        auto it = std::find(history_.begin(), history_.end(), 'r');
-        if (it != history_.end()) history_.erase(it);
-    }
+    // Steps the list dropped leave the history too.
+    while (std::count(history_.begin(), history_.end(), 'r') + 1 > RasterUndo.Count())
+        history_.erase(std::find(history_.begin(), history_.end(), 'r'));
     history_.push_back('r');
 }
 

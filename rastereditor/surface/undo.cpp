@@ -1,15 +1,29 @@
 #include "rastereditor/surface/undo.h"
 
 #include <QDir>
+#include <unistd.h>
 #include <stdexcept>
 
 #include "rastereditor/drawing/stream.h"
 
 namespace kavro::rsurface {
 
+std::int64_t DefaultUndoBudget() {
+    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || size <= 0) return std::int64_t{1} << 30;
+    return static_cast<std::int64_t>(pages) * size / 4;
+}
+
+std::int64_t TSGUndoImageList::Bytes() const {
+    std::int64_t n = 0;
+    for (const auto& i : images_) n += i.sizeInBytes();
+    return n;
+}
+
 void TSGUndoImageList::Push(const QImage& bitmap) {
     if (Capacity > 0 && static_cast<int>(images_.size()) >= Capacity) images_.erase(images_.begin());
-    images_.push_back(bitmap.copy());
+    images_.push_back(bitmap);
+    while (images_.size() > 1 && Bytes() > MemoryBudget) images_.erase(images_.begin());
     if (OnPush) OnPush();
 }
 

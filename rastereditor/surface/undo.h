@@ -13,10 +13,18 @@
 
 namespace kavro::rsurface {
 
+// A quarter of the machine's physical memory.
+std::int64_t DefaultUndoBudget();
+
+// Steps share their pixels with the raster until one of them is written
+// (copy on write), so a push costs nothing until the raster changes.
 class TSGUndoImageList {
 public:
     explicit TSGUndoImageList(int capacity = 5) : Capacity(capacity < 1 ? 1 : capacity) {}
     int Capacity;
+    // Bytes the steps may hold; the oldest go first, the newest stays.
+    std::int64_t MemoryBudget = DefaultUndoBudget();
+    std::int64_t Bytes() const;
     std::function<void()> OnPush;
     std::function<void()> OnPop;
 

@@ -221,3 +221,20 @@ TEST(SurfaceRasterBox, CopyPasteAgreesWithImageMagick) {
         EXPECT_EQ(differ, 0) << c.in;
     }
 }
+
+TEST(SurfaceRasterBox, StepsDroppedByTheBudgetLeaveTheHistory) {
+    TSGDrawBox box;
+    const QImage src = PatternRaster(50, 50);
+    box.SetBitmap(src);
+    box.RasterUndo.MemoryBudget = static_cast<std::int64_t>(src.sizeInBytes()) * 2;
+    for (int i = 0; i < 4; ++i) {
+        box.PushRasterUndo();
+        box.PaintPixel(i, 0, qRgb(0, 0, 0));
+    }
+    EXPECT_EQ(box.RasterUndo.Count(), 2);
+    EXPECT_TRUE(box.Undo());
+    EXPECT_TRUE(box.Undo());
+    EXPECT_FALSE(box.Undo());
+    EXPECT_EQ(box.Raster.pixel(1, 0), qRgb(0, 0, 0));  // older steps are gone
+    EXPECT_NE(box.Raster.pixel(2, 0), qRgb(0, 0, 0));
+}

@@ -124,3 +124,19 @@ TEST(SurfaceUndoPool, BeyondCapacityOnlyTheOldestIsForgotten) {
     pool.Clear(false);
     EXPECT_GT(pool.EndOffset(), 4);
 }
+
+TEST(SurfaceUndoImages, MemoryBudgetDropsTheOldestButKeepsTheNewest) {
+    TSGUndoImageList list(10);
+    QImage big(100, 100, QImage::Format_RGB32);  // 40,000 bytes
+    list.MemoryBudget = 100000;
+    for (int i = 0; i < 5; ++i) {
+        big.fill(qRgb(i, 0, 0));
+        list.Push(big);
+    }
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Pop().pixel(0, 0), qRgb(4, 0, 0));
+    list.MemoryBudget = 10;
+    list.Push(big);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_GT(DefaultUndoBudget(), 0);
+}
