@@ -112,32 +112,67 @@ void TSGDrawBoxWidget::resizeEvent(QResizeEvent*) {
     t.SetWorldWindow(a.X, a.X + width() * scale, a.Y, a.Y + height() * scale);
 }
 
-void TSGDrawBoxWidget::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), palette().window());
-    const auto& t = box_.Transformer;
+void RenderRaster(const QImage& raster, const rdraw::TSGGraphicsTransformer& t, QImage& view, QRgb background) {
+    const int w = view.width(), h = view.height();
+    view.fill(background);
+    if (raster.isNull() || w <= 0 || h <= 0) return;
+    // Source column of every view column, -1 outside the raster.
+    std::vector<int> col(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        const double wx = t.DeviceToWorld(gdi::Point{x, 0}).X;
+        const double fx = std::floor(wx + 1e-9);
+        col[static_cast<std::size_t>(x)] = (fx >= 0 && fx < raster.width()) ? static_cast<int>(fx) : -1;
+    }
+    const QList<QRgb> table = raster.colorTable();
+    const QImage::Format f = raster.format();
+    for (int y = 0; y < h; ++y) {
+        const double fy = std::floor(t.DeviceToWorld(gdi::Point{0, y}).Y + 1e-9);
+        if (fy < 0 || fy >= raster.height()) continue;
+        const uchar* src = raster.constScanLine(static_cast<int>(fy));
+        auto* dst = reinterpret_cast<QRgb*>(view.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int c = col[static_cast<std::size_t>(x)];
+            if (c < 0) continue;
+            switch (f) {
+                case QImage::Format_Mono: dst[x] = table[(src[c >> 3] >> (7 - (c & 7))) & 1]; break;
+                case QImage::Format_MonoLSB: dst[x] = table[(src[c >> 3] >> (c & 7)) & 1]; break;
+                case QImage::Format_Indexed8: dst[x] = src[c] < table.size() ? table[src[c]] : 0xFF000000u; break;
+                case QImage::Format_RGB888: dst[x] = qRgb(src[3 * c], src[3 * c + 1], src[3 * c + 2]); break;
+                case QImage::Format_RGB32:
+                case QImage::Format_ARGB32: dst[x] = reinterpret_cast<const QRgb*>(src)[c] | 0xFF000000u; break;
+                default: dst[x] = raster.pixel(c, static_cast<int>(fy)); break;
+            }
+        }
+    }
+}
+
+void PaintBox(const TSGDrawBox& box, QPainter& p, QSize size, std::uint8_t antsPhase, QRgb background) {
+    const auto& t = box.Transformer;
+    QImage view(size, QImage::Format_RGB32);
+    RenderRaster(box.Raster, t, view, background);
+    p.drawImage(0, 0, view);
     const auto toDevice = [&](double x1, double y1, double x2, double y2) {
-        const gdi::Rect r = t.WorldRectToDevice(rdraw::TSGRect{x1, y1, x2, y2});
-        return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+        const gdi::Point a = t.WorldToDevice(rdraw::TSGPoint{x1, y1});
+        const gdi::Point b = t.WorldToDevice(rdraw::TSGPoint{x2, y2});
+        return QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1));
     };
-    const QImage& raster = box_.Raster;
-    p.drawImage(toDevice(0, 0, raster.width(), raster.height()), raster);
-    for (const auto& layer : box_.Layers.Items) {
+    const QRect all = toDevice(0, 0, box.Raster.width(), box.Raster.height());
+    for (const auto& layer : box.Layers.Items) {
         if (!layer.Visible) continue;
         p.setOpacity(1.0 - layer.Transparency / 256.0);
-        p.drawImage(toDevice(0, 0, raster.width(), raster.height()), layer.Bitmap);
+        p.drawImage(all, layer.Bitmap);
         p.setOpacity(1.0);
     }
-    if (const auto* sel = box_.FloatSel.get()) {
+    if (const auto* sel = box.FloatSel.get()) {
         const QRect b = sel->Bounds();
         const QRect d = toDevice(b.left(), b.top(), b.left() + b.width(), b.top() + b.height());
-        QPainterPath clip;
         QPolygon outline;
         for (const auto& q : sel->Outline) {
             const gdi::Point dp = t.WorldToDevice(q);
             outline << QPoint(dp.x, dp.y);
         }
         if (!outline.isEmpty()) {
+            QPainterPath clip;
             clip.addPolygon(outline);
             p.setClipPath(clip);
         }
@@ -146,11 +181,16 @@ void TSGDrawBoxWidget::paintEvent(QPaintEvent*) {
         // Dashes of five black and three background pixels, crawling two per tick.
         QPen ants(Qt::black);
         ants.setDashPattern({5, 3});
-        ants.setDashOffset(std::log2(128.0 / antsPhase_));
+        ants.setDashOffset(std::log2(128.0 / (antsPhase ? antsPhase : 128)));
         p.setPen(ants);
         if (outline.isEmpty()) p.drawRect(d.adjusted(0, 0, -1, -1));
         else p.drawPolygon(outline);
     }
+}
+
+void TSGDrawBoxWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    PaintBox(box_, p, size(), antsPhase_, palette().window().color().rgb());
 }
 
 void TSGDrawBoxWidget::mousePressEvent(QMouseEvent* e) {

@@ -3,12 +3,19 @@
 // key events to TSGDrawBox, paints the visible raster with the floating
 // selection and its marching outline, and moves blocks through the clipboard.
 #include <QCursor>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
 #include "rastereditor/surface/rasterbox.h"
 
 namespace kavro::rsurface {
+
+// The visible part of the raster, sampled pixel by pixel from its own
+// format into a 32-bit picture of the view's size.
+void RenderRaster(const QImage& raster, const rdraw::TSGGraphicsTransformer& t, QImage& view, QRgb background);
+// The whole view: raster, layers, the floating selection and its outline.
+void PaintBox(const TSGDrawBox& box, QPainter& p, QSize size, std::uint8_t antsPhase, QRgb background);
 
 // The library's tool cursors 1 .. 15: 32 x 32, two colours; the arrow otherwise.
 QCursor ToolCursor(int number);

@@ -218,3 +218,25 @@ TEST(SurfaceWidget, BlockWindowScalesTakeNumbersOnly) {
     EXPECT_EQ(element.ScaleY, 2);
     EXPECT_TRUE(why->text().contains("nie jest liczbą"));
 }
+
+// The view samples the raster in its own format: one raster pixel fills
+// d x d screen pixels, and outside the raster the background shows.
+TEST(SurfaceWidget, RenderRasterSamplesEachFormat) {
+    for (auto f : {QImage::Format_Mono, QImage::Format_Indexed8, QImage::Format_RGB888, QImage::Format_RGB32}) {
+        const QImage src = f == QImage::Format_Mono ? PatternRaster(7, 5, QImage::Format_RGB32).convertToFormat(f, Qt::ThresholdDither)
+                                                   : PatternRaster(7, 5, f);
+        for (int d : {1, 4}) {
+            kavro::rdraw::TSGImageGraphicsTransformer t(false);
+            t.SetDeviceRect(0, 0, 39, 29);
+            t.SetWorldWindow(0, 40.0 / d, 0, 30.0 / d);
+            QImage view(40, 30, QImage::Format_RGB32);
+            RenderRaster(src, t, view, qRgb(1, 2, 3));
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const int sx = x / d, sy = y / d;
+                    const QRgb want = (sx < 7 && sy < 5) ? src.pixel(sx, sy) | 0xFF000000u : qRgb(1, 2, 3);
+                    ASSERT_EQ(view.pixel(x, y), want) << f << " d=" << d << " " << x << "," << y;
+                }
+        }
+    }
+}
