@@ -5,6 +5,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kavro::rsurface {
 
@@ -48,16 +49,73 @@ void TSGDrawBox::SetBitmap(QImage image) {
     Reset();
     Raster = std::move(image);
     RasterUndo.Clear();
+    tileSteps_.clear();
+    tileStepOpen_ = false;
     history_.clear();
     Repaint();
 }
 
 void TSGDrawBox::PushRasterUndo() {
+    tileStepOpen_ = false;
     RasterUndo.Push(Raster);
     // Steps the list dropped leave the history too.
     while (std::count(history_.begin(), history_.end(), 'r') + 1 > RasterUndo.Count())
         history_.erase(std::find(history_.begin(), history_.end(), 'r'));
     history_.push_back('r');
+    TrimSteps();
+}
+
+void TSGDrawBox::BeginTileStep() {
+    TileStep s;
+    s.size = Raster.size();
+    s.format = Raster.format();
+    const int cols = (Raster.width() + kTile - 1) / kTile, rows = (Raster.height() + kTile - 1) / kTile;
+    s.saved.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), false);
+    tileSteps_.push_back(std::move(s));
+    tileStepOpen_ = true;
+    history_.push_back('t');
+    TrimSteps();
+}
+
+void TSGDrawBox::TrimSteps() {
+    // At most Capacity raster steps of both kinds; the oldest goes first.
+    while (RasterStepCount() > RasterUndo.Capacity) {
+        auto it = std::find_if(history_.begin(), history_.end(), [](char c) { return c == 'r' || c == 't'; });
+        if (it == history_.end()) break;
+        if (*it == 'r') RasterUndo.DropOldest();
+        else tileSteps_.erase(tileSteps_.begin());
+        history_.erase(it);
+    }
+}
+
+void TSGDrawBox::SaveTile(int x, int y) {
+    TileStep& s = tileSteps_.back();
+    if (s.size != Raster.size() || s.format != Raster.format()) return;
+    const int cols = (Raster.width() + kTile - 1) / kTile;
+    const int key = (y / kTile) * cols + x / kTile;
+    if (s.saved[static_cast<std::size_t>(key)]) return;
+    s.saved[static_cast<std::size_t>(key)] = true;
+    const int x0 = (x / kTile) * kTile, y0 = (y / kTile) * kTile;
+    const int h = std::min(kTile, Raster.height() - y0);
+    const int byte0 = x0 * Raster.depth() / 8;
+    const int bytes = std::min(kTile * Raster.depth() / 8, static_cast<int>(Raster.bytesPerLine()) - byte0);
+    QByteArray rows(static_cast<qsizetype>(h) * bytes, Qt::Uninitialized);
+    const QImage& r = Raster;
+    for (int j = 0; j < h; ++j) std::memcpy(rows.data() + j * bytes, r.constScanLine(y0 + j) + byte0, static_cast<std::size_t>(bytes));
+    s.tiles.emplace_back(key, std::move(rows));
+}
+
+void TSGDrawBox::RestoreTiles(const TileStep& s) {
+    if (s.size != Raster.size() || s.format != Raster.format()) return;
+    const int cols = (Raster.width() + kTile - 1) / kTile;
+    for (const auto& [key, rows] : s.tiles) {
+        const int x0 = (key % cols) * kTile, y0 = (key / cols) * kTile;
+        const int h = std::min(kTile, Raster.height() - y0);
+        const int byte0 = x0 * Raster.depth() / 8;
+        const int bytes = std::min(kTile * Raster.depth() / 8, static_cast<int>(Raster.bytesPerLine()) - byte0);
+        for (int j = 0; j < h; ++j)
+            std::memcpy(Raster.scanLine(y0 + j) + byte0, rows.constData() + j * bytes, static_cast<std::size_t>(bytes));
+    }
 }
 
 bool TSGDrawBox::Undo() {
@@ -81,6 +139,14 @@ bool TSGDrawBox::Undo() {
         if (kind == 'v') {
             --vectorSteps_;
             if (UndoVectorStep()) return true;
+        } else if (kind == 't') {
+            tileStepOpen_ = false;
+            if (!tileSteps_.empty()) {
+                RestoreTiles(tileSteps_.back());
+                tileSteps_.pop_back();
+                Repaint();
+                return true;
+            }
         } else if (RasterUndo.CanUndo()) {
             Raster = RasterUndo.Pop();
             Repaint();
@@ -254,6 +320,7 @@ void TSGDrawBox::PasteBitmap(const QImage& image) {
 
 void TSGDrawBox::PaintPixel(int x, int y, QRgb c) {
     if (!Raster.valid(x, y)) return;
+    if (tileStepOpen_ && !tileSteps_.empty()) SaveTile(x, y);
     if (Raster.colorCount() > 0) {
         const auto table = Raster.colorTable();
         int best = 0, bestD = INT32_MAX;

@@ -59,6 +59,10 @@ public:
     void SetBitmap(QImage image);
     // One raster step, remembered in the common history.
     void PushRasterUndo();
+    // A step that keeps only the tiles painted after it began (PaintPixel).
+    void BeginTileStep();
+    // Raster steps of both kinds.
+    int RasterStepCount() const { return RasterUndo.Count() + static_cast<int>(tileSteps_.size()); }
     // Takes back the newest step, raster or vector; false when there is none.
     bool Undo();
 
@@ -99,7 +103,19 @@ public:
     void StoreWork(const QImage& work);
 
 private:
-    std::vector<char> history_;  // 'r' raster, 'v' vector, oldest first
+    static constexpr int kTile = 256;
+    struct TileStep {
+        QSize size;
+        QImage::Format format;
+        std::vector<std::pair<int, QByteArray>> tiles;  // key, rows of the tile
+        std::vector<bool> saved;
+    };
+    void SaveTile(int x, int y);
+    void RestoreTiles(const TileStep& s);
+    void TrimSteps();
+    std::vector<TileStep> tileSteps_;
+    bool tileStepOpen_ = false;
+    std::vector<char> history_;  // 'r' whole raster, 't' tiles, 'v' vector, oldest first
     std::size_t vectorSteps_ = 0;
     void ClipToOutline(QImage& work, const QImage& before, const std::vector<rdraw::TSGPoint>& outline,
                        const QPoint& at) const;

@@ -17,7 +17,7 @@ constexpr char kEnter = 13;
 
 void TFreeHandAction::MouseDown(Button, std::uint8_t, int x, int y) {
     LastPixel = CurrentPixel = box_->PixelAt(x, y);
-    box_->PushRasterUndo();
+    box_->BeginTileStep();
     box_->PaintLine(LastPixel, CurrentPixel, box_->PenColor);
     Drawing = true;
     box_->Repaint();
@@ -70,7 +70,7 @@ void TDrawShapeAction::MouseMove(std::uint8_t shift, int x, int y) {
 
 void TDrawShapeAction::MouseUp(Button, std::uint8_t, int, int) {
     if (!Active) return;
-    box_->PushRasterUndo();
+    box_->BeginTileStep();
     DrawFinal();
     Active = false;
     box_->Repaint();

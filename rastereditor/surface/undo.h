@@ -37,6 +37,9 @@ public:
     int Count() const { return static_cast<int>(images_.size()); }
     std::string Caption() const { return CanUndo() ? "Undo" : "Cannot Undo"; }
     const QImage& Newest() const { return images_.back(); }
+    void DropOldest() {
+        if (!images_.empty()) images_.erase(images_.begin());
+    }
 
 private:
     std::vector<QImage> images_;

@@ -238,3 +238,33 @@ TEST(SurfaceRasterBox, StepsDroppedByTheBudgetLeaveTheHistory) {
     EXPECT_EQ(box.Raster.pixel(1, 0), qRgb(0, 0, 0));  // older steps are gone
     EXPECT_NE(box.Raster.pixel(2, 0), qRgb(0, 0, 0));
 }
+
+// Tile steps keep only what was painted, and share the step limit with
+// whole-raster steps.
+TEST(SurfaceRasterBox, TileStepsTakeBackWhatWasPaintedInEveryFormat) {
+    for (auto f : {QImage::Format_Mono, QImage::Format_Indexed8, QImage::Format_RGB888, QImage::Format_RGB32}) {
+        TSGDrawBox box;
+        QImage src = f == QImage::Format_Mono ? PatternRaster(600, 300, QImage::Format_RGB32).convertToFormat(f, Qt::ThresholdDither)
+                                              : PatternRaster(600, 300, f);
+        box.SetBitmap(src);
+        box.BeginTileStep();
+        box.PaintLine(QPoint(0, 0), QPoint(599, 299), qRgb(0, 0, 0));  // crosses tiles, ends in the ragged last one
+        box.PushRasterUndo();
+        box.PaintPixel(5, 5, qRgb(255, 255, 255));
+        box.BeginTileStep();
+        box.PaintPixel(590, 290, qRgb(255, 255, 255));
+        EXPECT_EQ(box.RasterStepCount(), 3);
+        ASSERT_TRUE(box.Undo());
+        ASSERT_TRUE(box.Undo());
+        ASSERT_TRUE(box.Undo());
+        EXPECT_EQ(box.Raster, src) << f;
+        EXPECT_FALSE(box.Undo());
+    }
+    TSGDrawBox box;
+    box.SetBitmap(PatternRaster(20, 20));
+    box.RasterUndo.SetCapacity(3);
+    box.PushRasterUndo();
+    for (int i = 0; i < 3; ++i) box.BeginTileStep();
+    EXPECT_EQ(box.RasterStepCount(), 3);
+    EXPECT_EQ(box.RasterUndo.Count(), 0);  // the whole step was the oldest
+}

@@ -44,12 +44,12 @@ TEST(SurfaceTools, PencilClickSetsOnePixelWithOneUndoStep) {
     b.box.MouseDown(Button::Left, 0, 7, 4);
     b.box.MouseUp(Button::Left, 0, 7, 4);
     EXPECT_EQ(b.Black(), std::vector<QPoint>{QPoint(7, 4)});
-    EXPECT_EQ(b.box.RasterUndo.Count(), 1);
+    EXPECT_EQ(b.box.RasterStepCount(), 1);
     // A stroke is one step however long.
     b.box.MouseDown(Button::Left, 0, 1, 1);
     for (int x = 2; x < 15; ++x) b.box.MouseMove(0, x, 1);
     b.box.MouseUp(Button::Left, 0, 14, 1);
-    EXPECT_EQ(b.box.RasterUndo.Count(), 2);
+    EXPECT_EQ(b.box.RasterStepCount(), 2);
     EXPECT_EQ(b.Black().size(), 15u);
     ASSERT_TRUE(b.box.Undo());
     EXPECT_EQ(b.Black().size(), 1u);
@@ -64,7 +64,7 @@ TEST(SurfaceTools, RectangleDraggedBackwardsOutlinesItsPixels) {
         for (int x = 2; x <= 5; ++x)
             if (x == 2 || x == 5 || y == 2 || y == 5) expect.emplace_back(x, y);
     EXPECT_EQ(b.Black(), expect);
-    EXPECT_EQ(b.box.RasterUndo.Count(), 1);
+    EXPECT_EQ(b.box.RasterStepCount(), 1);
 }
 
 TEST(SurfaceTools, CtrlConstrainsFigures) {
@@ -119,7 +119,7 @@ TEST(SurfaceTools, SelectionMovedWithCtrlLiftsAndFinishingMerges) {
     EXPECT_EQ(b.box.FloatSel, nullptr);
     EXPECT_EQ(b.box.Raster.pixel(12, 12), img.pixel(2, 2));
     EXPECT_EQ(b.box.Raster.pixel(3, 3), qRgb(255, 255, 255));
-    EXPECT_EQ(b.box.RasterUndo.Count(), 2);
+    EXPECT_EQ(b.box.RasterStepCount(), 2);
 }
 
 TEST(SurfaceTools, ZoomWindowClickWithoutDragKeepsTheView) {
