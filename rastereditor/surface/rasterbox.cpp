@@ -203,6 +203,27 @@ void TSGDrawBox::SetSelectionPosition(const QPoint& p, bool ctrl) {
     Repaint();
 }
 
+void TSGDrawBox::ResizeSelection(const QRect& r0, bool stretch) {
+    if (!FloatSel) return;
+    const QRect r = r0.normalized();
+    if (r.isEmpty()) return;
+    const bool onOrigin = !FloatSel->OriginRect.isNull() && FloatSel->Bounds() == FloatSel->OriginRect;
+    if (!stretch && onOrigin) {
+        const QRect c = r.intersected(Raster.rect());
+        if (c.isEmpty()) return;
+        FloatSel->Bitmap = Raster.copy(c);
+        FloatSel->Position = c.topLeft();
+        FloatSel->OriginRect = c;
+    } else {
+        FloatSel->Bitmap = FloatSel->Bitmap.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        FloatSel->Position = r.topLeft();
+        FloatSel->OriginRect = QRect();
+    }
+    FloatSel->Outline.clear();
+    if (OnSelectionChange) OnSelectionChange();
+    Repaint();
+}
+
 QImage TSGDrawBox::WorkCopy() const { return Raster.convertToFormat(QImage::Format_RGB32); }
 
 void TSGDrawBox::StoreWork(const QImage& work) {

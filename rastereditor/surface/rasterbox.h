@@ -72,6 +72,9 @@ public:
     // A rectangle (empty outline) or the bounds of a closed outline.
     void MakeSelection(const QRect& r, const std::vector<rdraw::TSGPoint>& outline);
     void SetSelectionPosition(const QPoint& p, bool ctrl);
+    // New bounds l, t .. r, b: reselects the raster there when the selection
+    // sits on its origin and stretch is false, else stretches its pixels.
+    void ResizeSelection(const QRect& bounds, bool stretch);
     void EraseSelectionArea();
     void MergeSelection();
     void CommitSelection();

@@ -121,8 +121,32 @@ TSelectionAction::~TSelectionAction() {
     if (box_->FloatSel) box_->CommitSelection();
 }
 
+int TSelectionAction::HandleAt(int x, int y) const {
+    if (!box_->FloatSel || Mode != 0) return 0;
+    const QRect b = box_->FloatSel->Bounds();
+    const auto& t = box_->Transformer;
+    const gdi::Point a = t.WorldToDevice(rdraw::TSGPoint{static_cast<double>(b.left()), static_cast<double>(b.top())});
+    const gdi::Point c = t.WorldToDevice(
+        rdraw::TSGPoint{static_cast<double>(b.left() + b.width()), static_cast<double>(b.top() + b.height())});
+    const int l = a.x - 1, tp = a.y - 1, r = c.x + 1, bt = c.y + 1;
+    int q = t.ScreenDpiX / 24;
+    if (q % 2) ++q;
+    const int s = std::max(1, q / 2);
+    const int mx = (l + r) / 2, my = (tp + bt) / 2;
+    const QPoint centres[8] = {{l, tp}, {mx, tp}, {r, tp}, {l, my}, {r, my}, {l, bt}, {mx, bt}, {r, bt}};
+    for (int k = 0; k < 8; ++k)
+        if (std::abs(x - centres[k].x()) <= s && std::abs(y - centres[k].y()) <= s) return k + 1;
+    return 0;
+}
+
 void TSelectionAction::MouseDown(Button, std::uint8_t shift, int x, int y) {
     State = 1;
+    if (const int h = HandleAt(x, y)) {
+        State = 3;
+        Handle = static_cast<std::uint8_t>(h);
+        PressPoint = BandEnd = QPoint(x, y);
+        return;
+    }
     if (box_->FloatSel) {
         const QPoint p = box_->PixelAt(x, y);
         if (box_->FloatSel->Bounds().contains(p)) State = 2;
@@ -181,6 +205,16 @@ void TSelectionAction::MouseUp(Button, std::uint8_t shift, int x, int y) {
             box_->ClearSelection();
             box_->MakeSelection(QRect(a, QSize(b.x() - a.x(), b.y() - a.y())), {});
         }
+    } else if (State == 3) {
+        QRect b = box_->FloatSel->Bounds();
+        const QPoint p = box_->PixelAt(x, y);
+        int l = b.left(), t = b.top(), r = b.left() + b.width(), btm = b.top() + b.height();
+        if (Handle == 1 || Handle == 4 || Handle == 6) l = p.x();
+        if (Handle == 3 || Handle == 5 || Handle == 8) r = p.x();
+        if (Handle == 1 || Handle == 2 || Handle == 3) t = p.y();
+        if (Handle == 6 || Handle == 7 || Handle == 8) btm = p.y();
+        box_->ResizeSelection(QRect(QPoint(std::min(l, r), std::min(t, btm)), QSize(std::abs(r - l), std::abs(btm - t))),
+                              (shift & ssCtrl) != 0);
     } else if (State == 2) {
         BandEnd = QPoint(x, y);
         const QPoint d = box_->PixelAt(x, y) - box_->PixelAt(PressPoint.x(), PressPoint.y());

@@ -46,8 +46,11 @@ public:
     TSelectionAction(TSGDrawBox* box, std::uint8_t mode);
     ~TSelectionAction() override;
     std::uint8_t Mode;   // 0 rectangle, 1 lasso
-    std::uint8_t State = 0;  // 0 idle, 1 new selection, 2 moving
+    std::uint8_t State = 0;  // 0 idle, 1 new selection, 2 moving, 3 resizing
+    std::uint8_t Handle = 0;
     QPoint PressPoint, BandStart, BandEnd;
+    // The handle 1 .. 8 under a device point of a rectangular selection, or 0.
+    int HandleAt(int x, int y) const;
     std::vector<rdraw::TSGPoint> Lasso;
     bool KeepsSelection() const override { return true; }
     void MouseDown(Button, std::uint8_t shift, int x, int y) override;

@@ -157,3 +157,28 @@ TEST(SurfaceTools, RealTimeZoomStepsByTenthsOfTheHeight) {
     b.Drag(100, 100, 100, 260);  // released below the box: the view stays
     EXPECT_DOUBLE_EQ(b.box.Transformer.X2 - b.box.Transformer.X1, w1);
 }
+
+TEST(SurfaceTools, ResizeReselectsOrStretches) {
+    for (bool ctrl : {false, true}) {
+        Board b(40, 40);
+        const QImage img = PatternRaster(40, 40);
+        b.box.SetBitmap(img);
+        b.box.StartAction(std::make_unique<TSelectionAction>(&b.box, 0), true);
+        b.Drag(4, 4, 10, 10);  // pixels 4..9
+        ASSERT_EQ(b.box.FloatSel->Bounds(), QRect(4, 4, 6, 6));
+        // Handle 8 sits on the bottom-right corner, one pixel out.
+        b.Drag(11, 11, 16, 16, ctrl ? ssCtrl : 0);
+        ASSERT_TRUE(b.box.FloatSel);
+        EXPECT_EQ(b.box.FloatSel->Bounds(), QRect(4, 4, 12, 12)) << ctrl;
+        if (!ctrl) {
+            EXPECT_EQ(b.box.FloatSel->OriginRect, QRect(4, 4, 12, 12));
+            EXPECT_EQ(b.box.FloatSel->Bitmap.pixel(11, 11), img.pixel(15, 15));  // more of the raster
+        } else {
+            EXPECT_TRUE(b.box.FloatSel->OriginRect.isNull());
+            EXPECT_EQ(b.box.FloatSel->Bitmap.pixel(11, 11), img.pixel(9, 9));  // the old pixels, stretched
+        }
+        char esc = 27;
+        b.box.KeyPress(esc);
+        EXPECT_EQ(b.box.RasterStepCount(), ctrl ? 1 : 0);  // only the stretched one merges
+    }
+}
