@@ -383,6 +383,24 @@ void TSGDrawBox::PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c) {
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) PaintLine(pts[i], pts[i + 1], c);
 }
 
+void TSGDrawBox::SprayAt(int x, int y) {
+    gdi::Canvas& spray = AirBrush.GetSprayBitmap();
+    const int size = AirBrush.Size();
+    const double k = AirBrush.Intensity() / 100.0;
+    const int x0 = x - size / 2, y0 = y - size / 2;
+    for (int yy = 0; yy < size; ++yy)
+        for (int xx = 0; xx < size; ++xx) {
+            const gdi::Colour sp = spray.pixel(xx, yy);
+            if (sp == gdi::kWhite || !Raster.valid(x0 + xx, y0 + yy)) continue;
+            const QRgb under = Raster.pixel(x0 + xx, y0 + yy);
+            auto ch = [k](int a, int b) { return static_cast<int>(std::nearbyint((1 - k) * a + k * b)); };
+            const QRgb out = qRgb(ch(qRed(under), gdi::redOf(sp)), ch(qGreen(under), gdi::greenOf(sp)),
+                                  ch(qBlue(under), gdi::blueOf(sp)));
+            // A tint that lands on pure white stays transparent.
+            if (out != qRgb(255, 255, 255)) PaintPixel(x0 + xx, y0 + yy, out);
+        }
+}
+
 QPoint TSGDrawBox::PixelAt(int x, int y) const {
     const rdraw::TSGPoint w = Transformer.DeviceToWorld(gdi::Point{x, y});
     return QPoint(static_cast<int>(std::nearbyint(w.X)), static_cast<int>(std::nearbyint(w.Y)));

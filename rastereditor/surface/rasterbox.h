@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rastereditor/drawing/styles.h"
 #include "rastereditor/surface/bitmappts.h"
 #include "rastereditor/surface/drawbox.h"
 
@@ -53,6 +54,7 @@ public:
     bool SelectionTransparent = false;
     std::uint8_t SelectionAlphaChannel = 0;
     TSGLayers Layers;
+    rdraw::TSGAirBrush AirBrush;
     QRgb BackgroundColor = qRgb(255, 255, 255);
     std::function<void()> OnSelectionChange;
 
@@ -90,6 +92,8 @@ public:
     // Every pixel of the line, both ends included.
     void PaintLine(QPoint a, QPoint b, QRgb c);
     void PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c);
+    // The air brush's picture mixed in at its intensity, centred on (x, y).
+    void SprayAt(int x, int y);
     // The raster pixel under a device point.
     QPoint PixelAt(int x, int y) const;
     // Screen pixels one raster pixel covers.

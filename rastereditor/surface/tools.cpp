@@ -40,6 +40,28 @@ void TFreeHandAction::KeyPress(char& key) {
     if (key == kEsc) Finished = true;
 }
 
+// ---------------------------------------------------------------- spray
+
+void TAirSprayAction::MouseDown(Button, std::uint8_t, int x, int y) {
+    box_->BeginTileStep();
+    Spraying = true;
+    const QPoint p = box_->PixelAt(x, y);
+    box_->SprayAt(p.x(), p.y());
+    box_->AirBrush.ReadyToSpray();  // the interval counts from this spray
+    box_->Repaint();
+}
+
+void TAirSprayAction::MouseMove(std::uint8_t, int x, int y) {
+    if (!Spraying || !box_->AirBrush.ReadyToSpray()) return;
+    const QPoint p = box_->PixelAt(x, y);
+    box_->SprayAt(p.x(), p.y());
+    box_->Repaint();
+}
+
+void TAirSprayAction::KeyPress(char& key) {
+    if (key == kEsc) Finished = true;
+}
+
 // ---------------------------------------------------------------- figures
 
 TDrawShapeAction::TDrawShapeAction(TSGDrawBox* box, std::uint8_t kind) : TSGBaseAction(box), Kind(kind), box_(box) {

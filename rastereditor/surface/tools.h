@@ -23,6 +23,20 @@ private:
     TSGDrawBox* box_;
 };
 
+// One undo step a press; sprays again while dragging once the brush's interval passed.
+class TAirSprayAction : public TSGBaseAction {
+public:
+    explicit TAirSprayAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 4; }
+    bool Spraying = false;
+    void MouseDown(Button, std::uint8_t, int x, int y) override;
+    void MouseMove(std::uint8_t, int x, int y) override;
+    void MouseUp(Button, std::uint8_t, int, int) override { Spraying = false; }
+    void KeyPress(char& key) override;
+
+private:
+    TSGDrawBox* box_;
+};
+
 class TDrawShapeAction : public TSGBaseAction {
 public:
     TDrawShapeAction(TSGDrawBox* box, std::uint8_t kind);

@@ -182,3 +182,20 @@ TEST(SurfaceTools, ResizeReselectsOrStretches) {
         EXPECT_EQ(b.box.RasterStepCount(), ctrl ? 1 : 0);  // only the stretched one merges
     }
 }
+
+TEST(SurfaceTools, SprayTakesOneUndoStepAPress) {
+    Board b(80, 80);
+    const QImage white = b.box.Raster;
+    b.box.StartAction(std::make_unique<TAirSprayAction>(&b.box), true);
+    for (int press = 1; press <= 2; ++press) {
+        b.box.MouseDown(Button::Left, 0, 40, 40);
+        for (int i = 0; i < 5; ++i) b.box.MouseMove(0, 40 + i, 40);
+        b.box.MouseUp(Button::Left, 0, 45, 40);
+        EXPECT_EQ(b.box.RasterStepCount(), press);
+    }
+    EXPECT_NE(b.box.Raster, white);
+    EXPECT_EQ(b.box.Raster.pixel(0, 0), qRgb(255, 255, 255));  // beyond the brush
+    ASSERT_TRUE(b.box.Undo());
+    ASSERT_TRUE(b.box.Undo());
+    EXPECT_EQ(b.box.Raster, white);
+}
