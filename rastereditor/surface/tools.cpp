@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/ui.h"
 #include "rastereditor/drawing/preferences.h"
 #include "rastereditor/surface/thinning.h"
 
@@ -131,6 +132,77 @@ void TDrawShapeAction::KeyPress(char& key) {
     Active = false;
     box_->Repaint();
     Finished = true;
+}
+
+// ---------------------------------------------------------------- polyline, polygon
+
+void TDrawPolyAction::SetFloating(int x, int y) {
+    const rdraw::TSGPoint w = box_->Transformer.DeviceToWorld(gdi::Point{x, y});
+    Points.resize(static_cast<std::size_t>(FixedCount) + 1);
+    Points.back() = w;
+}
+
+void TDrawPolyAction::MouseDown(Button b, std::uint8_t, int x, int y) {
+    if (b != Button::Left) {
+        char enter = kEnter;
+        KeyPress(enter);
+        return;
+    }
+    SetFloating(x, y);
+    ++FixedCount;
+}
+
+void TDrawPolyAction::MouseMove(std::uint8_t, int x, int y) {
+    if (FixedCount > 0) SetFloating(x, y);
+}
+
+bool TDrawPolyAction::Complete() {
+    std::vector<QPoint> px;
+    for (const auto& p : Points) px.emplace_back(static_cast<int>(std::nearbyint(p.X)), static_cast<int>(std::nearbyint(p.Y)));
+    if (Closed && px.size() >= 3) px.push_back(px.front());
+    box_->BeginTileStep();
+    box_->PaintPolygonOutline(px, box_->PenColor);
+    box_->Repaint();
+    return true;
+}
+
+void TDrawPolyAction::KeyPress(char& key) {
+    if (key == kEnter) {
+        if (FixedCount < 2) {
+            ui::showError("Not enough data");
+            return;
+        }
+        Points.resize(static_cast<std::size_t>(FixedCount));
+        if (Complete()) {
+            Finished = true;
+            key = 0;
+        }
+    } else if (key == kEsc) {
+        if (FixedCount > 0) {
+            --FixedCount;
+            Points.resize(static_cast<std::size_t>(FixedCount));
+        } else {
+            Finished = true;
+        }
+    }
+}
+
+bool TPolygonSelectionAction::Complete() {
+    box_->ClearSelection();
+    std::vector<rdraw::TSGPoint> outline;
+    for (const auto& p : Points) outline.push_back({std::nearbyint(p.X), std::nearbyint(p.Y)});
+    if (outline.back().X != outline.front().X || outline.back().Y != outline.front().Y) outline.push_back(outline.front());
+    double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+    for (const auto& p : outline) {
+        x1 = std::min(x1, p.X);
+        y1 = std::min(y1, p.Y);
+        x2 = std::max(x2, p.X);
+        y2 = std::max(y2, p.Y);
+    }
+    const int l = std::max(0, static_cast<int>(x1)), t = std::max(0, static_cast<int>(y1));
+    box_->MakeSelection(QRect(QPoint(l, t), QPoint(static_cast<int>(x2), static_cast<int>(y2))), outline);
+    NextAction = std::make_unique<TSelectionAction>(box_, 1);
+    return true;
 }
 
 // ---------------------------------------------------------------- selection

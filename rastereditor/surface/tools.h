@@ -55,6 +55,35 @@ private:
     TSGDrawBox* box_;
 };
 
+// Clicked points with a floating last one; Enter draws, Esc takes a point back.
+class TDrawPolyAction : public TSGBaseAction {
+public:
+    TDrawPolyAction(TSGDrawBox* box, bool closed) : TSGBaseAction(box), Closed(closed), box_(box) { Cursor = 14; }
+    std::vector<rdraw::TSGPoint> Points;
+    bool Closed;
+    int FixedCount = 0;
+    void MouseDown(Button b, std::uint8_t, int x, int y) override;
+    void MouseMove(std::uint8_t, int x, int y) override;
+    void KeyPress(char& key) override;
+
+protected:
+    // Enter with enough points; false keeps the tool.
+    virtual bool Complete();
+    void SetFloating(int x, int y);
+    TSGDrawBox* box_;
+};
+
+// A polygon clicked point by point becomes the selection; a lasso-mode
+// selection tool follows to move it.
+class TPolygonSelectionAction : public TDrawPolyAction {
+public:
+    explicit TPolygonSelectionAction(TSGDrawBox* box) : TDrawPolyAction(box, true) {}
+    bool KeepsSelection() const override { return true; }
+
+protected:
+    bool Complete() override;
+};
+
 class TSelectionAction : public TSGBaseAction {
 public:
     TSelectionAction(TSGDrawBox* box, std::uint8_t mode);

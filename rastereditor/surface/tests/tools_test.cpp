@@ -1,6 +1,7 @@
 // The raster tools driven by mouse and key events as plain data.
 #include <gtest/gtest.h>
 
+#include "platform/ui/ui.h"
 #include "rastereditor/surface/tests/fixtures.h"
 #include "rastereditor/surface/tools.h"
 
@@ -198,4 +199,53 @@ TEST(SurfaceTools, SprayTakesOneUndoStepAPress) {
     ASSERT_TRUE(b.box.Undo());
     ASSERT_TRUE(b.box.Undo());
     EXPECT_EQ(b.box.Raster, white);
+}
+
+TEST(SurfaceTools, PolygonNeedsTwoPointsAndEscTakesThemBack) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    Board b(20, 20);
+    b.box.StartAction(std::make_unique<TDrawPolyAction>(&b.box, true), true);
+    b.box.MouseDown(Button::Left, 0, 2, 2);
+    b.box.MouseUp(Button::Left, 0, 2, 2);
+    char enter = 13, esc = 27;
+    b.box.KeyPress(enter);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text, "Not enough data");
+    EXPECT_EQ(b.box.StackDepth(), 1);
+    b.box.KeyPress(esc);  // the point goes
+    EXPECT_EQ(b.box.StackDepth(), 1);
+    b.box.KeyPress(esc);  // nothing left: finished
+    EXPECT_EQ(b.box.StackDepth(), 0);
+    // Three clicks and Enter draw the closed outline.
+    b.box.StartAction(std::make_unique<TDrawPolyAction>(&b.box, true), true);
+    for (QPoint p : {QPoint(2, 2), QPoint(10, 2), QPoint(2, 10)}) {
+        b.box.MouseDown(Button::Left, 0, p.x(), p.y());
+        b.box.MouseUp(Button::Left, 0, p.x(), p.y());
+    }
+    b.box.MouseMove(0, 15, 15);
+    enter = 13;
+    b.box.KeyPress(enter);
+    EXPECT_EQ(b.box.StackDepth(), 0);
+    EXPECT_EQ(b.box.Raster.pixel(6, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(b.box.Raster.pixel(6, 6), qRgb(0, 0, 0));  // the closing diagonal
+    EXPECT_EQ(b.box.Raster.pixel(15, 15), qRgb(255, 255, 255));  // the floating point is left out
+    EXPECT_EQ(b.box.RasterStepCount(), 1);
+}
+
+TEST(SurfaceTools, PolygonSelectionHandsOverToTheLasso) {
+    Board b(30, 30);
+    b.box.StartAction(std::make_unique<TPolygonSelectionAction>(&b.box), true);
+    for (QPoint p : {QPoint(3, 3), QPoint(20, 3), QPoint(20, 12)}) {
+        b.box.MouseDown(Button::Left, 0, p.x(), p.y());
+        b.box.MouseUp(Button::Left, 0, p.x(), p.y());
+    }
+    b.box.MouseDown(Button::Right, 0, 20, 12);  // another button acts as Enter
+    ASSERT_TRUE(b.box.FloatSel);
+    EXPECT_EQ(b.box.FloatSel->Bounds(), QRect(3, 3, 18, 10));
+    EXPECT_EQ(b.box.FloatSel->Outline.size(), 4u);
+    ASSERT_EQ(b.box.StackDepth(), 1);
+    auto* next = dynamic_cast<TSelectionAction*>(b.box.CurrentAction());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Mode, 1);
 }
