@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 #include <typeinfo>
 
 namespace kavro::rsurface {
@@ -169,6 +170,38 @@ void TSGBaseDrawBox::ZoomByFactor(double f) {
     const double cx = Transformer.CentreX, cy = Transformer.CentreY;
     Transformer.ZoomToRect(TSGRect{cx - f * w / 2, cy - f * h / 2, cx + f * w / 2, cy + f * h / 2});
     Repaint();
+}
+
+int TSGBaseDrawBox::ScrollMoved(bool horizontal, int pos) {
+    int& cur = horizontal ? HPosition : VPosition;
+    const int mn = horizontal ? HMin : VMin, mx = horizontal ? HMax : VMax;
+    pos = std::clamp(pos, mn, mx);
+    if (pos != cur) {
+        const double d = pos - cur;
+        auto& t = Transformer;
+        if (horizontal) {
+            t.X1 += d;
+            t.X2 += d;
+            t.CentreX += d;
+        } else {
+            t.Y1 += d;
+            t.Y2 += d;
+            t.CentreY += d;
+        }
+        if (t.OnChange) t.OnChange();
+        cur = pos;
+        Repaint();
+    }
+    if (pos == mx || pos == mn) pos = (mx - mn) / 2;
+    SetScrollRange(horizontal, pos, mn, mx);
+    return cur;
+}
+
+void TSGBaseDrawBox::SetScrollRange(bool horizontal, int pos, int min, int max) {
+    if (max < min) throw std::invalid_argument("Scrollbar property out of range");
+    (horizontal ? HMin : VMin) = min;
+    (horizontal ? HMax : VMax) = max;
+    (horizontal ? HPosition : VPosition) = std::clamp(pos, min, max);
 }
 
 void TSGBaseDrawBox::Repaint() {

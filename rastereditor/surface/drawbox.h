@@ -98,6 +98,16 @@ public:
     void ZoomByFactor(double f);
     virtual void Repaint();
 
+    // Scroll bars: positions in world units, recentred at either end so
+    // that scrolling never runs out.
+    int HMin = 0, HMax = 100, HPosition = 50, HSmallChange = 1, HLargeChange = 10;
+    int VMin = 0, VMax = 100, VPosition = 50, VSmallChange = 1, VLargeChange = 10;
+    bool FlatScrollBar = true;
+    // The bar moved to pos: the view follows; returns the thumb's new position.
+    int ScrollMoved(bool horizontal, int pos);
+    // Throws std::invalid_argument "Scrollbar property out of range" when max < min.
+    void SetScrollRange(bool horizontal, int pos, int min, int max);
+
     // Elements.
     virtual void Reset();
     virtual void ClearSelection() { Selection.Clear(); }

@@ -90,6 +90,18 @@ TSGDrawBoxWidget::TSGDrawBoxWidget(QWidget* parent) : QWidget(parent) {
         update();
     };
     box_.OnError = [](const std::string& why) { ui::showError(why); };
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    for (auto [bar, h] : {std::pair{hbar_, true}, std::pair{vbar_, false}}) {
+        QScrollBar* b = bar;
+        const bool horizontal = h;
+        b->setRange(0, 100);
+        b->setValue(50);
+        b->setSingleStep(1);
+        b->setPageStep(10);
+        b->setCursor(Qt::ArrowCursor);
+        connect(b, &QScrollBar::valueChanged, this, [this, b, horizontal](int v) { Scrolled(b, horizontal, v); });
+    }
     ants_.setInterval(200);
     connect(&ants_, &QTimer::timeout, this, &TSGDrawBoxWidget::AntsTick);
     ants_.start();
@@ -100,9 +112,20 @@ void TSGDrawBoxWidget::AntsTick() {
     if (box_.FloatSel && !box_.MouseIsDown) update();
 }
 
+void TSGDrawBoxWidget::Scrolled(QScrollBar* bar, bool horizontal, int value) {
+    if (syncing_) return;
+    const int pos = box_.ScrollMoved(horizontal, value);
+    syncing_ = true;
+    bar->setValue(pos);
+    syncing_ = false;
+}
+
 void TSGDrawBoxWidget::SyncCursor() { setCursor(ToolCursor(box_.BoxCursor)); }
 
 void TSGDrawBoxWidget::resizeEvent(QResizeEvent*) {
+    const int bh = hbar_->sizeHint().height(), bw = vbar_->sizeHint().width();
+    hbar_->setGeometry(0, height() - bh, width() - bw, bh);
+    vbar_->setGeometry(width() - bw, 0, bw, height() - bh);
     auto& t = box_.Transformer;
     const rdraw::TSGPoint a = t.DeviceToWorld(gdi::Point{0, 0});
     box_.ClientWidth = width();

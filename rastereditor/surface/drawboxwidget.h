@@ -3,6 +3,7 @@
 // key events to TSGDrawBox, paints the visible raster with the floating
 // selection and its marching outline, and moves blocks through the clipboard.
 #include <QCursor>
+#include <QScrollBar>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -31,6 +32,8 @@ public:
     // A plain bitmap is taken first; false when the clipboard holds neither.
     bool PasteSpecial();
     std::uint8_t AntsPhase() const { return antsPhase_; }
+    QScrollBar* HorizontalBar() const { return hbar_; }
+    QScrollBar* VerticalBar() const { return vbar_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -43,7 +46,11 @@ protected:
 private:
     void AntsTick();
     void SyncCursor();
+    void Scrolled(QScrollBar* bar, bool horizontal, int value);
     TSGDrawBox box_;
+    QScrollBar* hbar_;
+    QScrollBar* vbar_;
+    bool syncing_ = false;
     QTimer ants_;
     std::uint8_t antsPhase_ = 128;
 };

@@ -217,3 +217,19 @@ TEST(SurfaceBox, GroupTakesTheSelectionInIndexOrderOnTop) {
     EXPECT_EQ(box.Elements.Get(5)->Tag, 102);
     EXPECT_EQ(box.Elements.Get(6)->Tag, 105);
 }
+
+TEST(SurfaceBox, ScrollingToAnEndRecentresTheThumb) {
+    struct Case {
+        int to, shift, thumb;
+    };
+    const Case cases[] = {{51, 1, 51}, {100, 50, 50}, {0, -50, 50}, {140, 50, 50}};
+    for (const auto& c : cases) {
+        TSGBaseDrawBox box;
+        const double x1 = box.Transformer.X1;
+        EXPECT_EQ(box.ScrollMoved(true, c.to), c.thumb) << c.to;
+        EXPECT_DOUBLE_EQ(box.Transformer.X1, x1 + c.shift) << c.to;
+        EXPECT_EQ(box.VPosition, 50);
+    }
+    TSGBaseDrawBox box;
+    EXPECT_THROW(box.SetScrollRange(false, 0, 10, 5), std::invalid_argument);
+}

@@ -240,3 +240,13 @@ TEST(SurfaceWidget, RenderRasterSamplesEachFormat) {
         }
     }
 }
+
+TEST(SurfaceWidget, ScrollBarsMoveTheViewAndComeBackToTheMiddle) {
+    Shown s;
+    const double x1 = s.w.Box().Transformer.X1;
+    QScrollBar* h = s.w.HorizontalBar();
+    ASSERT_TRUE(h->isVisible());
+    h->setValue(h->maximum());
+    EXPECT_DOUBLE_EQ(s.w.Box().Transformer.X1, x1 + 50);
+    EXPECT_EQ(h->value(), 50);
+}
