@@ -71,7 +71,20 @@ TEST(SurfaceWidget, SelectMoveCopyPastePaintAndUndoBackToTheFirstPixels) {
         EXPECT_EQ(box.FloatSel->Outline[i].Y, outline[i].Y);
     }
     EXPECT_EQ(box.FloatSel->Bitmap.convertToFormat(QImage::Format_RGB32), lifted.convertToFormat(QImage::Format_RGB32));
-    // Esc finishes nothing here (the paste cancelled the tools); the pencil paints.
+    // A rectangle stretched by its bottom-right handle with Ctrl.
+    box.StartAction(std::make_unique<TSelectionAction>(&box, 0), true);  // commits the pasted copy
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(2, 22));
+    QTest::mouseMove(&s.w, QPoint(8, 28));
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(8, 28));
+    ASSERT_TRUE(box.FloatSel);
+    ASSERT_EQ(box.FloatSel->Bounds(), QRect(2, 22, 6, 6));
+    QTest::mousePress(&s.w, Qt::LeftButton, Qt::ControlModifier, QPoint(9, 29));
+    QTest::mouseMove(&s.w, QPoint(12, 32));
+    QTest::mouseRelease(&s.w, Qt::LeftButton, Qt::ControlModifier, QPoint(12, 32));
+    EXPECT_EQ(box.FloatSel->Bounds(), QRect(2, 22, 10, 10));
+    QTest::keyClick(&s.w, Qt::Key_Escape);  // the stretched pixels merge
+    EXPECT_EQ(box.FloatSel, nullptr);
+    // The pencil paints.
     box.StartAction(std::make_unique<TFreeHandAction>(&box), true);
     QTest::mouseClick(&s.w, Qt::LeftButton, {}, QPoint(30, 25));
     EXPECT_EQ(box.Raster.pixel(30, 25), qRgb(0, 0, 0));
@@ -249,4 +262,23 @@ TEST(SurfaceWidget, ScrollBarsMoveTheViewAndComeBackToTheMiddle) {
     h->setValue(h->maximum());
     EXPECT_DOUBLE_EQ(s.w.Box().Transformer.X1, x1 + 50);
     EXPECT_EQ(h->value(), 50);
+}
+
+TEST(SurfaceWidget, PasteSpecialPrefersAPlainBitmap) {
+    Shown s;
+    BitmapPts b;
+    b.outline = {{1, 1}, {5, 1}, {1, 5}};
+    b.bitmap = PatternRaster(5, 5);
+    const std::string block = WriteBitmapPts(b);
+    auto* data = new QMimeData;
+    data->setData(kBitmapPtsMime, QByteArray(block.data(), static_cast<qsizetype>(block.size())));
+    data->setImageData(PatternRaster(3, 2));
+    QApplication::clipboard()->setMimeData(data);
+    ASSERT_TRUE(s.w.PasteSpecial());
+    EXPECT_TRUE(s.w.Box().FloatSel->Outline.empty());
+    EXPECT_EQ(s.w.Box().FloatSel->Bitmap.size(), QSize(3, 2));
+    // A rectangular selection goes out as a plain bitmap.
+    EXPECT_TRUE(s.w.CopySpecial());
+    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat(kBitmapPtsMime));
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
 }
