@@ -1,6 +1,8 @@
 #include "rastereditor/surface/rasterbox.h"
 
 #include <QPainter>
+
+#include "rastereditor/drawing/effects.h"
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
@@ -19,6 +21,7 @@ void TSGLayers::Delete(int index) {
     if (index < 0 || index >= static_cast<int>(Items.size())) return;
     Items.erase(Items.begin() + index);
     if (Items.empty()) Current = -1;
+    else if (index == Current) Current = index > 0 ? index - 1 : 0;
     else if (Current >= static_cast<int>(Items.size())) Current = static_cast<int>(Items.size()) - 1;
 }
 
@@ -297,6 +300,73 @@ void TSGDrawBox::ClearSelection() {
         if (OnSelectionChange) OnSelectionChange();
         Repaint();
     }
+}
+
+void TSGDrawBox::DeleteSelection() {
+    TSGBaseDrawBox::DeleteSelection();
+    if (FloatSel) {
+        PushRasterUndo();
+        if (!FloatSel->Lifted && !FloatSel->OriginRect.isNull() && FloatSel->Bounds() == FloatSel->OriginRect)
+            EraseSelectionArea();
+        ClearSelection();
+    }
+    Repaint();
+}
+
+QImage TSGDrawBox::CutSelection() {
+    if (!FloatSel) return {};
+    QImage out = FloatSel->Bitmap;
+    PushRasterUndo();
+    if (!FloatSel->Lifted && !FloatSel->OriginRect.isNull() && FloatSel->Bounds() == FloatSel->OriginRect)
+        EraseSelectionArea();
+    ClearSelection();
+    Repaint();
+    return out;
+}
+
+void TSGDrawBox::Crop() {
+    if (!FloatSel) return;
+    PushRasterUndo();
+    Raster = FloatSel->Bitmap.copy();
+    ClearSelection();
+    CancelActions();
+    Repaint();
+}
+
+void TSGDrawBox::ApplyEffect(int which) {
+    auto run = [which](QImage& img) {
+        if (which == 0) rdraw::GrayscaleBitmap(img);
+        else rdraw::FlipBitmap(img, which == 1);
+    };
+    if (FloatSel) {
+        FloatSel->UndoList.Push(FloatSel->Bitmap);
+        FloatSel->Edited = true;
+        run(FloatSel->Bitmap);
+    } else {
+        PushRasterUndo();
+        run(Raster);
+    }
+    Repaint();
+}
+
+void TSGDrawBox::ActualSize() {
+    const int cw = ClientWidth, ch = ClientHeight;
+    const int ox = -((cw - Raster.width()) / 2), oy = -((ch - Raster.height()) / 2);
+    Transformer.ZoomToRect(rdraw::TSGRect{static_cast<double>(ox), static_cast<double>(oy), static_cast<double>(ox + cw),
+                                          static_cast<double>(oy + ch)});
+    Repaint();
+}
+
+void TSGDrawBox::ZoomAll() {
+    if (Raster.isNull()) return;
+    if (ClientWidth >= Raster.width() && ClientHeight >= Raster.height()) {
+        ActualSize();
+        return;
+    }
+    const double mx = Raster.width() * 0.01, my = Raster.height() * 0.01;
+    Transformer.SetWorldWindow(-mx, Raster.width() + mx, -my, Raster.height() + my);
+    Transformer.Zoom(1.0);
+    Repaint();
 }
 
 std::optional<std::string> TSGDrawBox::CopySpecialBlock() const {

@@ -81,6 +81,22 @@ public:
     void MergeSelection();
     void CommitSelection();
     void ClearSelection() override;
+    // Deletes the selected elements; a floating selection goes with an
+    // undo step, erasing its origin when it still sits there.
+    void DeleteSelection() override;
+    // The selection's pixels for the clipboard; its origin is erased as by DeleteSelection.
+    QImage CutSelection();
+    // The raster becomes the selection's pixels.
+    void Crop();
+    // 0 grey scale, 1 flip left to right, 2 upside down: on the selection when there is one.
+    void ApplyEffect(int which);
+    void GrayScale() { ApplyEffect(0); }
+    void FlipHorizontal() { ApplyEffect(1); }
+    void FlipVertical() { ApplyEffect(2); }
+    // One raster pixel a screen pixel, centred.
+    void ActualSize();
+    // The whole raster with 1 % margins; 1:1 when it fits.
+    void ZoomAll();
 
     // Painting into the raster: the nearest palette entry on indexed rasters.
     QRgb PenColor = qRgb(0, 0, 0);

@@ -268,3 +268,93 @@ TEST(SurfaceRasterBox, TileStepsTakeBackWhatWasPaintedInEveryFormat) {
     EXPECT_EQ(box.RasterStepCount(), 3);
     EXPECT_EQ(box.RasterUndo.Count(), 0);  // the whole step was the oldest
 }
+
+TEST(SurfaceRasterBox, DeleteCutAndCropOfTheFloatingSelection) {
+    const QImage src = PatternRaster(30, 20);
+    {
+        TSGDrawBox box;  // moved without Ctrl: a copy, the raster stays
+        box.SetBitmap(src);
+        box.MakeSelection(QRect(2, 2, 5, 4), {});
+        box.SetSelectionPosition(QPoint(10, 10), false);
+        box.DeleteSelection();
+        EXPECT_EQ(box.Raster, src);
+        EXPECT_EQ(box.RasterUndo.Count(), 1);
+        EXPECT_EQ(box.FloatSel, nullptr);
+    }
+    {
+        TSGDrawBox box;  // lifted with Ctrl: the origin stays erased
+        box.SetBitmap(src);
+        box.MakeSelection(QRect(2, 2, 5, 4), {});
+        box.SetSelectionPosition(QPoint(10, 10), true);
+        box.DeleteSelection();
+        EXPECT_EQ(box.Raster.pixel(3, 3), qRgb(255, 255, 255));
+        EXPECT_EQ(box.Raster.pixel(11, 11), src.pixel(11, 11));
+    }
+    {
+        TSGDrawBox box;  // an unmoved selection is erased where it lies
+        box.SetBitmap(src);
+        box.MakeSelection(QRect(2, 2, 5, 4), {});
+        const QImage cut = box.CutSelection();
+        EXPECT_EQ(cut, src.copy(2, 2, 5, 4));
+        EXPECT_EQ(box.Raster.pixel(3, 3), qRgb(255, 255, 255));
+    }
+    {
+        TSGDrawBox box;  // all of it: no origin to erase
+        box.SetBitmap(src);
+        box.SelectAll();
+        EXPECT_EQ(box.CutSelection(), src);
+        EXPECT_EQ(box.Raster, src);
+        EXPECT_EQ(box.FloatSel, nullptr);
+    }
+    {
+        TSGDrawBox box;
+        box.SetBitmap(src);
+        box.MakeSelection(QRect(4, 3, 7, 5), {});
+        box.Crop();
+        EXPECT_EQ(box.Raster, src.copy(4, 3, 7, 5));
+        ASSERT_TRUE(box.Undo());
+        EXPECT_EQ(box.Raster, src);
+    }
+}
+
+TEST(SurfaceRasterBox, EffectsWorkOnTheSelectionWhenThereIsOne) {
+    const QImage src = PatternRaster(12, 8);
+    TSGDrawBox box;
+    box.SetBitmap(src);
+    box.MakeSelection(QRect(0, 0, 4, 4), {});
+    const QImage before = box.FloatSel->Bitmap;
+    box.FlipHorizontal();
+    EXPECT_EQ(box.FloatSel->Bitmap.pixel(0, 0), before.pixel(3, 0));
+    EXPECT_TRUE(box.FloatSel->Edited);
+    EXPECT_EQ(box.Raster, src);
+    ASSERT_TRUE(box.Undo());  // the selection's own step
+    EXPECT_EQ(box.FloatSel->Bitmap, before);
+    box.ClearSelection();
+    box.GrayScale();
+    const QRgb g = box.Raster.pixel(5, 5);
+    EXPECT_EQ(qRed(g), qGreen(g));
+    EXPECT_EQ(qGreen(g), qBlue(g));
+    ASSERT_TRUE(box.Undo());
+    EXPECT_EQ(box.Raster, src);
+}
+
+TEST(SurfaceRasterBox, ZoomAllShowsASmallRasterOneToOneCentred) {
+    TSGDrawBox box;
+    box.SetBitmap(PatternRaster(100, 60));
+    box.ClientWidth = 300;
+    box.ClientHeight = 200;
+    box.Transformer.SetDeviceRect(0, 0, 299, 199);
+    box.Transformer.SetWorldWindow(0, 1000, 0, 1000);
+    box.ZoomAll();
+    EXPECT_EQ(box.PixelSize(), 1);
+    EXPECT_DOUBLE_EQ(box.Transformer.X1, -100);
+    EXPECT_DOUBLE_EQ(box.Transformer.Y1, -70);
+}
+
+TEST(SurfaceLayers, DeletingTheCurrentLayerMakesThePreviousCurrent) {
+    TSGLayers layers;
+    for (int i = 0; i < 3; ++i) layers.Add(TSGLayer{});
+    layers.Current = 1;
+    layers.Delete(1);
+    EXPECT_EQ(layers.Current, 0);
+}
