@@ -108,7 +108,7 @@ TSGDrawBoxWidget::TSGDrawBoxWidget(QWidget* parent) : QWidget(parent) {
 }
 
 void TSGDrawBoxWidget::AntsTick() {
-    antsPhase_ = antsPhase_ == 2 ? 128 : static_cast<std::uint8_t>(antsPhase_ >> 2);
+    antsPhase_ = NextAntsPhase(antsPhase_);
     if (box_.FloatSel && !box_.MouseIsDown) update();
 }
 
@@ -255,6 +255,18 @@ bool TSGDrawBoxWidget::CopySpecial() {
         data->setImageData(sel->Bitmap);
     }
     QApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
+bool TSGDrawBoxWidget::CopySelection() {
+    if (!box_.FloatSel) return false;
+    QApplication::clipboard()->setImage(box_.FloatSel->Bitmap);
+    return true;
+}
+
+bool TSGDrawBoxWidget::CutSelection() {
+    if (!box_.FloatSel) return false;
+    QApplication::clipboard()->setImage(box_.CutSelection());
     return true;
 }
 

@@ -18,6 +18,9 @@ void RenderRaster(const QImage& raster, const rdraw::TSGGraphicsTransformer& t, 
 // The whole view: raster, layers, the floating selection and its outline.
 void PaintBox(const TSGDrawBox& box, QPainter& p, QSize size, std::uint8_t antsPhase, QRgb background);
 
+// The marching outline's next phase: 128, 32, 8, 2, then 128 again.
+inline std::uint8_t NextAntsPhase(std::uint8_t phase) { return phase <= 2 ? 128 : static_cast<std::uint8_t>(phase >> 2); }
+
 // The library's tool cursors 1 .. 15: 32 x 32, two colours; the arrow otherwise.
 QCursor ToolCursor(int number);
 
@@ -31,6 +34,9 @@ public:
     bool CopySpecial();
     // A plain bitmap is taken first; false when the clipboard holds neither.
     bool PasteSpecial();
+    // The selection's pixels as a plain bitmap.
+    bool CopySelection();
+    bool CutSelection();
     std::uint8_t AntsPhase() const { return antsPhase_; }
     QScrollBar* HorizontalBar() const { return hbar_; }
     QScrollBar* VerticalBar() const { return vbar_; }

@@ -282,3 +282,23 @@ TEST(SurfaceWidget, PasteSpecialPrefersAPlainBitmap) {
     EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat(kBitmapPtsMime));
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
 }
+
+TEST(SurfaceWidget, MarchingOutlineCrawlsTwoPixelsATick) {
+    std::vector<int> seen;
+    std::uint8_t p = 128;
+    for (int i = 0; i < 6; ++i) seen.push_back(p = NextAntsPhase(p));
+    EXPECT_EQ(seen, (std::vector<int>{32, 8, 2, 128, 32, 8}));
+}
+
+TEST(SurfaceWidget, CutPutsThePixelsOnTheClipboardAndPasteBringsThemBack) {
+    Shown s;
+    TSGDrawBox& box = s.w.Box();
+    box.MakeSelection(QRect(1, 1, 4, 3), {});
+    ASSERT_TRUE(s.w.CutSelection());
+    EXPECT_EQ(box.Raster.pixel(2, 2), qRgb(255, 255, 255));
+    const QImage clip = QApplication::clipboard()->image();
+    EXPECT_EQ(clip.convertToFormat(QImage::Format_RGB32), s.first.copy(1, 1, 4, 3).convertToFormat(QImage::Format_RGB32));
+    ASSERT_TRUE(s.w.PasteSpecial());
+    EXPECT_EQ(box.FloatSel->Bitmap.size(), QSize(4, 3));
+    EXPECT_FALSE(TSGDrawBoxWidget().CopySelection());
+}
