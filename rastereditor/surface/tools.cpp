@@ -5,6 +5,7 @@
 
 #include "platform/ui/ui.h"
 #include "rastereditor/drawing/preferences.h"
+#include "rastereditor/drawing/shapes.h"
 #include "rastereditor/surface/thinning.h"
 
 namespace kavro::rsurface {
@@ -297,7 +298,18 @@ void TSelectionAction::MouseUp(Button, std::uint8_t shift, int x, int y) {
             const QPoint a = box_->PixelAt(std::min(PressPoint.x(), BandEnd.x()), std::min(PressPoint.y(), BandEnd.y()));
             const QPoint b = box_->PixelAt(std::max(PressPoint.x(), BandEnd.x()), std::max(PressPoint.y(), BandEnd.y()));
             box_->ClearSelection();
-            box_->MakeSelection(QRect(a, QSize(b.x() - a.x(), b.y() - a.y())), {});
+            std::vector<rdraw::TSGPoint> outline;
+            if (Mode == 2) {
+                // The elliptic outline in world coordinates, not rounded.
+                const rdraw::TSGPoint w1 = box_->Transformer.DeviceToWorld(
+                    gdi::Point{std::min(PressPoint.x(), BandEnd.x()), std::min(PressPoint.y(), BandEnd.y())});
+                const rdraw::TSGPoint w2 = box_->Transformer.DeviceToWorld(
+                    gdi::Point{std::max(PressPoint.x(), BandEnd.x()), std::max(PressPoint.y(), BandEnd.y())});
+                rdraw::TSGEllipse e(w1, w2);
+                const auto& dp = e.GetDrawPoints();
+                for (int i = 0; i < dp.Count(); ++i) outline.push_back(dp[i]);
+            }
+            box_->MakeSelection(QRect(a, QSize(b.x() - a.x(), b.y() - a.y())), outline);
         }
     } else if (State == 3) {
         QRect b = box_->FloatSel->Bounds();

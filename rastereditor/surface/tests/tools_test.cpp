@@ -249,3 +249,20 @@ TEST(SurfaceTools, PolygonSelectionHandsOverToTheLasso) {
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->Mode, 1);
 }
+
+TEST(SurfaceTools, EllipseSelectionMergesOnlyInsideItsOutline) {
+    Board b(40, 40);
+    QImage black(40, 40, QImage::Format_RGB888);
+    black.fill(Qt::black);
+    b.box.SetBitmap(black);
+    b.box.StartAction(std::make_unique<TSelectionAction>(&b.box, 2), true);
+    b.Drag(0, 0, 20, 20);
+    ASSERT_TRUE(b.box.FloatSel);
+    EXPECT_GT(b.box.FloatSel->Outline.size(), 8u);
+    b.box.FloatSel->Bitmap.fill(Qt::red);
+    b.Drag(10, 10, 30, 30);  // moved by (20, 20)
+    char esc = 27;
+    b.box.KeyPress(esc);
+    EXPECT_EQ(b.box.Raster.pixel(30, 30), qRgb(255, 0, 0));  // the centre
+    EXPECT_EQ(b.box.Raster.pixel(21, 21), qRgb(0, 0, 0));    // a corner of the bounds, outside the ellipse
+}
