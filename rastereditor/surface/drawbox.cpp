@@ -35,7 +35,11 @@ void TSGBaseDrawBox::Guarded(F&& f) {
 void TSGBaseDrawBox::StartAction(std::unique_ptr<TSGBaseAction> a, bool clearStack) {
     if (!a) return;
     if (clearStack && !stack_.empty()) CancelActions();
-    if (TSGBaseAction* cur = CurrentAction(); cur && typeid(*cur) == typeid(*a)) return;
+    if (TSGBaseAction* cur = CurrentAction()) {
+        const TSGBaseAction& c = *cur;
+        const TSGBaseAction& n = *a;
+        if (typeid(c) == typeid(n)) return;  // the same tool is never stacked twice
+    }
     if (!a->KeepsSelection()) ClearSelection();
     stack_.push_back(std::move(a));
     BoxCursor = stack_.back()->Cursor;

@@ -110,7 +110,7 @@ TEST(SurfaceActions, FollowOnActionKeepsOrClearsTheStack) {
         box.StackItem(1)->Finished = true;
         box.MouseUp(Button::Left, 0, 1, 1);
         EXPECT_EQ(box.StackDepth(), clear ? 1 : 2) << clear;
-        EXPECT_EQ(typeid(*box.CurrentAction()), typeid(FollowAction));
+        EXPECT_NE(dynamic_cast<FollowAction*>(box.CurrentAction()), nullptr);
         EXPECT_EQ(finished.size(), 1u);
     }
 }

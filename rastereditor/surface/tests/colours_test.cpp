@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -54,6 +55,9 @@ TEST(SurfaceColours, TypedEditsTakeOrRefuse) {
         ColourValue colour;
     };
     const ColourValue start = MakeColour(10, 20, 30);
+    // Hue 100 % with the shown saturation and lightness.
+    const HSL hs = ColorToHSL(start);
+    const ColourValue hue100 = HSLToColor(1.0, std::nearbyint(100 * hs.s) / 100, std::nearbyint(100 * hs.l) / 100);
     const Case cases[] = {
         {ColourEdit::Hex, "$ff8000", false, "#FF8000", MakeColour(255, 128, 0)},
         {ColourEdit::Hex, "00ff00", false, "#00FF00", MakeColour(0, 255, 0)},
@@ -63,7 +67,7 @@ TEST(SurfaceColours, TypedEditsTakeOrRefuse) {
         {ColourEdit::R, "abc", true, "10", start},   // not a number: the old value stays
         {ColourEdit::G, "", true, "20", start},
         {ColourEdit::R, "99999999999999", true, "255", start},
-        {ColourEdit::H, "100", false, "0", HSLToColor(1.0, ColorToHSL(start).s, 0.08)},
+        {ColourEdit::H, "100", false, "0", hue100},
         {ColourEdit::H, "101", true, "99", start},
         {ColourEdit::S, "x1", true, "50", start},
     };
@@ -78,7 +82,7 @@ TEST(SurfaceColours, TypedEditsTakeOrRefuse) {
                                    : c.edit == ColourEdit::H ? ch.EdH
                                                              : ch.EdS;
         EXPECT_EQ(shown, c.shown) << c.text;
-        if (c.edit != ColourEdit::H || c.refused) EXPECT_EQ(ch.CurrentColor, c.colour) << c.text;
+        EXPECT_EQ(ch.CurrentColor, c.colour) << c.text;
     }
     ColourChooser ch;
     ch.SetColour(start);
