@@ -180,6 +180,16 @@ void PaintBox(const TSGDrawBox& box, QPainter& p, QSize size, std::uint8_t antsP
         return QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1));
     };
     const QRect all = toDevice(0, 0, box.Raster.width(), box.Raster.height());
+    // The pixel grid from the size at which raster pixels are drawn whole.
+    const int d = t.WorldLengthToPixelsY(1);
+    if (box.ShowGrid && d >= box.GridShowLimit && d > 0) {
+        const QRect area = all.intersected(QRect(QPoint(0, 0), size));
+        p.setPen(QColor::fromRgb(box.GridColor));
+        for (int x = all.left(); x <= area.right(); x += d)
+            if (x >= area.left()) p.drawLine(x, area.top(), x, area.bottom());
+        for (int y = all.top(); y <= area.bottom(); y += d)
+            if (y >= area.top()) p.drawLine(area.left(), y, area.right(), y);
+    }
     for (const auto& layer : box.Layers.Items) {
         if (!layer.Visible) continue;
         p.setOpacity(1.0 - layer.Transparency / 256.0);

@@ -102,6 +102,8 @@ public:
     QRgb PenColor = qRgb(0, 0, 0);
     QRgb BrushColor = qRgb(255, 255, 255);
     int GridShowLimit = 4;
+    bool ShowGrid = false;
+    QRgb GridColor = qRgb(0xC0, 0xC0, 0xC0);
     int ClientWidth = 300;
     int ClientHeight = 300;
     void PaintPixel(int x, int y, QRgb c);

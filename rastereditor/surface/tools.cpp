@@ -64,6 +64,33 @@ void TAirSprayAction::KeyPress(char& key) {
     if (key == kEsc) Finished = true;
 }
 
+// ---------------------------------------------------------------- colour picker
+
+bool TPickColorAction::Pick(int x, int y) {
+    const rdraw::TSGPoint w = box_->Transformer.DeviceToWorld(gdi::Point{x, y});
+    if (w.X < 0 || w.Y < 0 || w.X > box_->Raster.width() - 1 || w.Y > box_->Raster.height() - 1) return false;
+    const QPoint p = box_->PixelAt(x, y);
+    if (!box_->Raster.valid(p)) return false;
+    const QRgb c = box_->Raster.pixel(p) | 0xFF000000u;
+    (ToPen ? box_->PenColor : box_->BrushColor) = c;
+    return true;
+}
+
+void TPickColorAction::MouseDown(Button b, std::uint8_t, int x, int y) {
+    if (b == Button::Middle) return;
+    ToPen = b == Button::Left;
+    Pick(x, y);
+    Active = true;
+}
+
+void TPickColorAction::MouseMove(std::uint8_t, int x, int y) {
+    if (Active) Pick(x, y);
+}
+
+void TPickColorAction::KeyPress(char& key) {
+    if (key == kEsc) Finished = true;
+}
+
 // ---------------------------------------------------------------- figures
 
 TDrawShapeAction::TDrawShapeAction(TSGDrawBox* box, std::uint8_t kind) : TSGBaseAction(box), Kind(kind), box_(box) {

@@ -37,6 +37,22 @@ private:
     TSGDrawBox* box_;
 };
 
+// Left button: the pen colour from the pixel under the pointer; right: the brush colour.
+class TPickColorAction : public TSGBaseAction {
+public:
+    explicit TPickColorAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 8; }
+    bool Active = false;
+    bool ToPen = true;
+    void MouseDown(Button b, std::uint8_t, int x, int y) override;
+    void MouseMove(std::uint8_t, int x, int y) override;
+    void MouseUp(Button, std::uint8_t, int, int) override { Active = false; }
+    void KeyPress(char& key) override;
+
+private:
+    bool Pick(int x, int y);
+    TSGDrawBox* box_;
+};
+
 class TDrawShapeAction : public TSGBaseAction {
 public:
     TDrawShapeAction(TSGDrawBox* box, std::uint8_t kind);

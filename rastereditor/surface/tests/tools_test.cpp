@@ -266,3 +266,19 @@ TEST(SurfaceTools, EllipseSelectionMergesOnlyInsideItsOutline) {
     EXPECT_EQ(b.box.Raster.pixel(30, 30), qRgb(255, 0, 0));  // the centre
     EXPECT_EQ(b.box.Raster.pixel(21, 21), qRgb(0, 0, 0));    // a corner of the bounds, outside the ellipse
 }
+
+TEST(SurfaceTools, ColourPickerStopsAtTheRasterEdge) {
+    Board b(10, 10);
+    b.box.Raster.setPixel(8, 5, qRgb(10, 20, 30));
+    b.box.Raster.setPixel(3, 3, qRgb(1, 2, 3));
+    b.box.StartAction(std::make_unique<TPickColorAction>(&b.box), true);
+    b.box.MouseDown(Button::Left, 0, 7, 5);
+    b.box.MouseMove(0, 8, 5);
+    EXPECT_EQ(b.box.PenColor, qRgb(10, 20, 30));
+    b.box.MouseMove(0, 12, 5);  // beyond the right edge: the pen keeps its colour
+    EXPECT_EQ(b.box.PenColor, qRgb(10, 20, 30));
+    b.box.MouseUp(Button::Left, 0, 12, 5);
+    b.box.MouseDown(Button::Right, 0, 3, 3);
+    EXPECT_EQ(b.box.BrushColor, qRgb(1, 2, 3));
+    EXPECT_EQ(b.box.PenColor, qRgb(10, 20, 30));
+}

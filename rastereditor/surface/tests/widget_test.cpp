@@ -302,3 +302,23 @@ TEST(SurfaceWidget, CutPutsThePixelsOnTheClipboardAndPasteBringsThemBack) {
     EXPECT_EQ(box.FloatSel->Bitmap.size(), QSize(4, 3));
     EXPECT_FALSE(TSGDrawBoxWidget().CopySelection());
 }
+
+TEST(SurfaceWidget, GridShowsFromTheLimitOn) {
+    for (auto [d, grid] : {std::pair{3, false}, std::pair{4, true}}) {
+        TSGDrawBox box;
+        QImage white(20, 20, QImage::Format_RGB888);
+        white.fill(Qt::white);
+        box.SetBitmap(white);
+        box.ShowGrid = true;
+        box.GridColor = qRgb(255, 0, 0);
+        box.Transformer.SetDeviceRect(0, 0, 59, 59);
+        box.Transformer.SetWorldWindow(0, 60.0 / d, 0, 60.0 / d);
+        ASSERT_EQ(box.PixelSize(), d);
+        QImage screen(60, 60, QImage::Format_RGB32);
+        QPainter p(&screen);
+        PaintBox(box, p, screen.size(), 128, qRgb(0, 0, 0));
+        p.end();
+        EXPECT_EQ(screen.pixel(d, 1) == qRgb(255, 0, 0), grid) << d;
+        EXPECT_EQ(screen.pixel(1, 1), qRgb(255, 255, 255)) << d;
+    }
+}
