@@ -47,6 +47,14 @@ QRgb BlendPixel(QRgb s, QRgb p, int alpha) {
 
 TSGDrawBox::TSGDrawBox() : Raster(300, 300, QImage::Format_RGB888) { Raster.fill(Qt::white); }
 
+TSGDrawBox::~TSGDrawBox() {
+    destroying_ = true;
+    OnRepaint = nullptr;
+    OnSelectionChange = nullptr;
+    OnError = nullptr;
+    CancelActions();
+}
+
 void TSGDrawBox::SetBitmap(QImage image) {
     Clear();
     Reset();

@@ -47,6 +47,9 @@ struct TSGSelection {
 class TSGDrawBox : public TSGBaseDrawBox {
 public:
     TSGDrawBox();
+    // The tools go first, while the raster box is still whole; they see Destroying().
+    ~TSGDrawBox() override;
+    bool Destroying() const { return destroying_; }
 
     QImage Raster;
     TSGUndoImageList RasterUndo{5};
@@ -140,6 +143,7 @@ private:
     void TrimSteps();
     std::vector<TileStep> tileSteps_;
     bool tileStepOpen_ = false;
+    bool destroying_ = false;
     std::vector<char> history_;  // 'r' whole raster, 't' tiles, 'v' vector, oldest first
     std::size_t vectorSteps_ = 0;
     void ClipToOutline(QImage& work, const QImage& before, const std::vector<rdraw::TSGPoint>& outline,

@@ -240,7 +240,7 @@ TSelectionAction::TSelectionAction(TSGDrawBox* box, std::uint8_t mode) : TSGBase
 }
 
 TSelectionAction::~TSelectionAction() {
-    if (box_->FloatSel) box_->CommitSelection();
+    if (!box_->Destroying() && box_->FloatSel) box_->CommitSelection();
 }
 
 int TSelectionAction::HandleAt(int x, int y) const {
