@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/ui.h"
+#include "rastereditor/drawing/effects.h"
 #include "rastereditor/drawing/preferences.h"
 #include "rastereditor/drawing/shapes.h"
 #include "rastereditor/surface/thinning.h"
@@ -88,6 +89,76 @@ void TPickColorAction::MouseMove(std::uint8_t, int x, int y) {
 }
 
 void TPickColorAction::KeyPress(char& key) {
+    if (key == kEsc) Finished = true;
+}
+
+// ---------------------------------------------------------------- bitmap stamp
+
+void TDrawBitmapAction::MouseDown(Button, std::uint8_t, int x, int y) {
+    box_->PushRasterUndo();
+    StartPixel = EndPixel = box_->PixelAt(x, y);
+    StampLine();
+}
+
+void TDrawBitmapAction::MouseMove(std::uint8_t shift, int x, int y) {
+    EndPixel = box_->PixelAt(x, y);
+    if ((shift & (ssLeft | ssRight | ssMiddle)) && BlendMode == 0) {
+        StampLine();
+        StartPixel = EndPixel;
+    }
+    box_->Repaint();
+}
+
+void TDrawBitmapAction::StampLine() {
+    // Every pixel of the line, both ends included.
+    int x = StartPixel.x(), y = StartPixel.y();
+    const int dx = std::abs(EndPixel.x() - x), dy = -std::abs(EndPixel.y() - y);
+    const int sx = x < EndPixel.x() ? 1 : -1, sy = y < EndPixel.y() ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        StampAt(QPoint(x, y));
+        if (x == EndPixel.x() && y == EndPixel.y()) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    box_->Repaint();
+}
+
+void TDrawBitmapAction::StampAt(QPoint p) {
+    if (p == LastStamped || Stamp.isNull()) return;
+    LastStamped = p;
+    ++Stamps;
+    const QPoint d = p - QPoint(Stamp.width() / 2, Stamp.height() / 2);
+    QImage& r = box_->Raster;
+    const bool deep = r.depth() >= 24 && Stamp.depth() >= 24;
+    const QRgb clear = Stamp.pixel(0, Stamp.height() - 1);
+    if (BlendMode == 0 && Transparent && Transparency != 0 && deep) {
+        QImage under = r.copy(QRect(d, Stamp.size()));
+        for (int y = 0; y < Stamp.height(); ++y)
+            for (int x = 0; x < Stamp.width(); ++x)
+                if (Stamp.pixel(x, y) != clear) under.setPixel(x, y, Stamp.pixel(x, y));
+        rdraw::AlphaBlendBitmap(r, under, d, Transparency);
+    } else if (Transparency != 0) {
+        rdraw::AlphaBlendBitmap(r, Stamp, d, Transparency);
+    } else if (BlendMode != 0) {
+        rdraw::BlendBitmaps(r, Stamp, d, BlendMode);
+    } else {
+        for (int y = 0; y < Stamp.height(); ++y)
+            for (int x = 0; x < Stamp.width(); ++x) {
+                const QRgb c = Stamp.pixel(x, y);
+                if (!(Transparent && c == clear)) box_->PaintPixel(d.x() + x, d.y() + y, c);
+            }
+    }
+}
+
+void TDrawBitmapAction::KeyPress(char& key) {
     if (key == kEsc) Finished = true;
 }
 

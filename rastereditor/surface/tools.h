@@ -53,6 +53,29 @@ private:
     TSGDrawBox* box_;
 };
 
+// Stamps a bitmap centred on every pixel the pointer passes with the button down.
+class TDrawBitmapAction : public TSGBaseAction {
+public:
+    TDrawBitmapAction(TSGDrawBox* box, QImage stamp, bool transparent, int blendMode, std::uint8_t transparency)
+        : TSGBaseAction(box), Stamp(std::move(stamp)), Transparent(transparent), BlendMode(blendMode),
+          Transparency(transparency), box_(box) {}
+    QImage Stamp;
+    bool Transparent;
+    int BlendMode;
+    std::uint8_t Transparency;
+    QPoint StartPixel, EndPixel;
+    QPoint LastStamped{2147483647, 2147483647};
+    int Stamps = 0;  // stamps put down
+    void MouseDown(Button, std::uint8_t, int x, int y) override;
+    void MouseMove(std::uint8_t shift, int x, int y) override;
+    void KeyPress(char& key) override;
+
+private:
+    void StampLine();
+    void StampAt(QPoint p);
+    TSGDrawBox* box_;
+};
+
 class TDrawShapeAction : public TSGBaseAction {
 public:
     TDrawShapeAction(TSGDrawBox* box, std::uint8_t kind);

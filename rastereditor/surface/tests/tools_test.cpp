@@ -282,3 +282,38 @@ TEST(SurfaceTools, ColourPickerStopsAtTheRasterEdge) {
     EXPECT_EQ(b.box.BrushColor, qRgb(1, 2, 3));
     EXPECT_EQ(b.box.PenColor, qRgb(10, 20, 30));
 }
+
+TEST(SurfaceTools, BitmapStampNeverStampsOnePixelTwiceInARow) {
+    Board b(40, 40);
+    QImage stamp(3, 3, QImage::Format_RGB32);
+    stamp.fill(qRgb(0, 0, 255));
+    auto tool = std::make_unique<TDrawBitmapAction>(&b.box, stamp, false, 0, 0);
+    TDrawBitmapAction* t = tool.get();
+    b.box.StartAction(std::move(tool), true);
+    b.box.MouseDown(Button::Left, 0, 10, 10);
+    EXPECT_EQ(t->Stamps, 1);
+    b.box.MouseMove(ssLeft, 11, 10);  // one pixel on: one stamp more
+    EXPECT_EQ(t->Stamps, 2);
+    b.box.MouseMove(ssLeft, 11, 10);
+    EXPECT_EQ(t->Stamps, 2);
+    b.box.MouseMove(ssLeft, 15, 10);
+    EXPECT_EQ(t->Stamps, 6);
+    b.box.MouseUp(Button::Left, 0, 15, 10);
+    b.box.MouseMove(0, 30, 30);  // no button: only the preview moves
+    EXPECT_EQ(t->Stamps, 6);
+    EXPECT_EQ(b.box.Raster.pixel(16, 11), qRgb(0, 0, 255));
+    EXPECT_EQ(b.box.Raster.pixel(17, 11), qRgb(255, 255, 255));
+    EXPECT_EQ(b.box.RasterStepCount(), 1);
+}
+
+TEST(SurfaceTools, BlendingStampPaintsOnlyOnPresses) {
+    Board b(40, 40);
+    QImage stamp(3, 3, QImage::Format_RGB32);
+    stamp.fill(qRgb(0, 0, 255));
+    auto tool = std::make_unique<TDrawBitmapAction>(&b.box, stamp, false, 1, 0);
+    TDrawBitmapAction* t = tool.get();
+    b.box.StartAction(std::move(tool), true);
+    b.box.MouseDown(Button::Left, 0, 10, 10);
+    b.box.MouseMove(ssLeft, 20, 10);
+    EXPECT_EQ(t->Stamps, 1);
+}
