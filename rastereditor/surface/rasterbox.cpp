@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/gdi/canvas.h"
 #include "rastereditor/drawing/effects.h"
 #include <QPainterPath>
 #include <QPolygonF>
@@ -374,6 +375,35 @@ void TSGDrawBox::ZoomAll() {
     const double mx = Raster.width() * 0.01, my = Raster.height() * 0.01;
     Transformer.SetWorldWindow(-mx, Raster.width() + mx, -my, Raster.height() + my);
     Transformer.Zoom(1.0);
+    Repaint();
+}
+
+void TSGDrawBox::Integrate(bool selectedOnly, bool keep) {
+    CancelActions();
+    if (Elements.Count() == 0 || (selectedOnly && Selection.Count() == 0)) return;
+    PushRasterUndo();
+    QImage work = WorkCopy();
+    {
+        auto canvas = gdi::Canvas::forImage(&work);
+        rdraw::TSGImageGraphicsTransformer t(false, rdraw::Resolutions{});
+        t.SetDeviceRect(0, 0, Raster.width(), Raster.height());
+        t.SetWorldWindow(0, Raster.width(), 0, Raster.height());
+        t.Zoom(1.0);
+        const rdraw::DrawTarget target{t, *canvas, &work, t.World()};
+        for (int i = 0; i < Elements.Count(); ++i)
+            if (!selectedOnly || Selection.IndexOf(i) >= 0) Elements.Get(i)->Draw(target, 0);
+    }
+    StoreWork(work);
+    if (!keep) {
+        if (selectedOnly) {
+            Selection.Sort();
+            for (int i = Selection.Count() - 1; i >= 0; --i)
+                if (Selection.Items(i) >= 0 && Selection.Items(i) < Elements.Count()) Elements.Delete(Selection.Items(i));
+        } else {
+            Elements.Clear();
+        }
+    }
+    Selection.Clear();
     Repaint();
 }
 

@@ -120,6 +120,14 @@ public:
     // Screen pixels one raster pixel covers.
     int PixelSize() const { return Transformer.WorldLengthToPixelsY(1); }
 
+    // The vector elements drawn into the raster one world unit a pixel,
+    // with one undo step: all of them, or the selected ones; the elements
+    // drawn are deleted unless copies are kept.
+    void IntegrateElements() { Integrate(false, false); }
+    void IntegrateElementsKeepCopies() { Integrate(false, true); }
+    void IntegrateSelectedElements() { Integrate(true, false); }
+    void IntegrateSelectedElementsKeepCopies() { Integrate(true, true); }
+
     // Clipboard blocks; the widget moves them through QClipboard.
     std::optional<std::string> CopySpecialBlock() const;
     bool PasteSpecialBlock(std::string_view block);
@@ -131,6 +139,7 @@ public:
     void StoreWork(const QImage& work);
 
 private:
+    void Integrate(bool selectedOnly, bool keep);
     static constexpr int kTile = 256;
     struct TileStep {
         QSize size;

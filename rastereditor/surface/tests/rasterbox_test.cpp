@@ -358,3 +358,40 @@ TEST(SurfaceLayers, DeletingTheCurrentLayerMakesThePreviousCurrent) {
     layers.Delete(1);
     EXPECT_EQ(layers.Current, 0);
 }
+
+TEST(SurfaceRasterBox, IntegratingElementsDrawsThemIntoTheRaster) {
+    struct Case {
+        bool selectedOnly, keep;
+        int left;           // elements left afterwards
+        bool firstDrawn;    // the unselected line at row 4
+    };
+    const Case cases[] = {{false, false, 0, true}, {false, true, 2, true}, {true, false, 1, false}, {true, true, 2, false}};
+    for (const auto& c : cases) {
+        TSGDrawBox box;
+        QImage white(20, 12, QImage::Format_RGB888);
+        white.fill(Qt::white);
+        box.SetBitmap(white);
+        for (double y : {4.0, 8.0}) {
+            auto e = kavro::rdraw::NewElement(kavro::rdraw::kTypePolyLine, 0, true);
+            e->Points.AddXY(2, y);
+            e->Points.AddXY(17, y);
+            e->EndUpdate();
+            box.Elements.Add(std::move(e));
+        }
+        box.Selection.Add(1);
+        if (c.selectedOnly) {
+            if (c.keep) box.IntegrateSelectedElementsKeepCopies();
+            else box.IntegrateSelectedElements();
+        } else {
+            if (c.keep) box.IntegrateElementsKeepCopies();
+            else box.IntegrateElements();
+        }
+        EXPECT_EQ(box.Elements.Count(), c.left);
+        EXPECT_EQ(box.Selection.Count(), 0);
+        EXPECT_EQ(box.Raster.format(), QImage::Format_RGB888);
+        EXPECT_EQ(box.Raster.pixel(10, 8), qRgb(0, 0, 0));
+        EXPECT_EQ(box.Raster.pixel(10, 4) == qRgb(0, 0, 0), c.firstDrawn);
+        ASSERT_TRUE(box.Undo());
+        EXPECT_EQ(box.Raster, white);
+    }
+}
