@@ -1,0 +1,289 @@
+#include "rastereditor/surface/drawbox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <typeinfo>
+
+namespace kavro::rsurface {
+
+using rdraw::TSGRect;
+
+TSGBaseDrawBox::TSGBaseDrawBox() : Transformer(false), default_(std::make_unique<TSGBaseAction>(this)) {
+    Transformer.SetDeviceRect(0, 0, 99, 99);
+    Transformer.SetWorldWindow(0, 100, 0, 100);
+}
+
+TSGBaseDrawBox::~TSGBaseDrawBox() = default;
+
+template <typename F>
+void TSGBaseDrawBox::Guarded(F&& f) {
+    std::string why;
+    try {
+        f();
+        return;
+    } catch (const std::exception& e) {
+        why = e.what();
+    } catch (...) {
+        why = "nieznany błąd";
+    }
+    CancelActions();
+    if (OnError) OnError("Narzędzie przerwano: " + why);
+}
+
+void TSGBaseDrawBox::StartAction(std::unique_ptr<TSGBaseAction> a, bool clearStack) {
+    if (!a) return;
+    if (clearStack && !stack_.empty()) CancelActions();
+    if (TSGBaseAction* cur = CurrentAction()) {
+        const TSGBaseAction& c = *cur;
+        const TSGBaseAction& n = *a;
+        if (typeid(c) == typeid(n)) return;  // the same tool is never stacked twice
+    }
+    if (!a->KeepsSelection()) ClearSelection();
+    stack_.push_back(std::move(a));
+    BoxCursor = stack_.back()->Cursor;
+    if (OnAfterStartAction) OnAfterStartAction(stack_.back().get());
+}
+
+void TSGBaseDrawBox::FinishAction() {
+    if (stack_.empty()) return;
+    TSGBaseAction* t = stack_.back().get();
+    std::unique_ptr<TSGBaseAction> next = std::move(t->NextAction);
+    const bool clear = next ? next->ClearOnStart : true;
+    if (OnBeforeFinishAction) OnBeforeFinishAction(t);
+    stack_.pop_back();
+    if (next) {
+        StartAction(std::move(next), clear);
+    } else {
+        TSGBaseAction* cur = CurrentAction();
+        BoxCursor = cur ? cur->Cursor : 0;
+    }
+    Repaint();
+}
+
+void TSGBaseDrawBox::CancelActions() {
+    while (!stack_.empty()) stack_.pop_back();
+    BoxCursor = 0;
+    Repaint();
+}
+
+TSGBaseAction* TSGBaseDrawBox::CurrentAction() const {
+    return stack_.empty() ? default_.get() : stack_.back().get();
+}
+
+void TSGBaseDrawBox::EndActionIfFinished(bool force) {
+    TSGBaseAction* cur = CurrentAction();
+    if (!cur || (!force && !cur->Finished)) return;
+    FinishAction();
+    cur = CurrentAction();
+    BoxCursor = cur ? cur->Cursor : 0;
+    Repaint();
+}
+
+void TSGBaseDrawBox::SetDefaultAction(std::unique_ptr<TSGBaseAction> a) { default_ = std::move(a); }
+
+void TSGBaseDrawBox::MouseDown(Button b, std::uint8_t shift, int x, int y) {
+    MouseIsDown = true;
+    CurrentPoint = Transformer.DeviceToWorld(gdi::Point{x, y});
+    Guarded([&] {
+        if (TSGBaseAction* cur = CurrentAction()) {
+            cur->DownPoint = CurrentPoint;
+            cur->MouseDown(b, shift, x, y);
+            EndActionIfFinished(false);
+        }
+        if (b == Button::Left) {
+            LastDownPoint = CurrentPoint;
+            if (TSGBaseAction* cur = CurrentAction()) cur->DownPoint = CurrentPoint;
+        }
+    });
+}
+
+void TSGBaseDrawBox::MouseMove(std::uint8_t shift, int x, int y) {
+    CurrentPoint = Transformer.DeviceToWorld(gdi::Point{x, y});
+    Guarded([&] {
+        if (TSGBaseAction* cur = CurrentAction()) cur->MouseMove(shift, x, y);
+        EndActionIfFinished(false);
+    });
+}
+
+void TSGBaseDrawBox::MouseUp(Button b, std::uint8_t shift, int x, int y) {
+    MouseIsDown = false;
+    Guarded([&] {
+        if (TSGBaseAction* cur = CurrentAction()) cur->MouseUp(b, shift, x, y);
+        EndActionIfFinished(false);
+    });
+}
+
+void TSGBaseDrawBox::KeyPress(char& key) {
+    Guarded([&] {
+        TSGBaseAction* cur = CurrentAction();
+        if (!cur) {
+            if (key == 27) {
+                ClearSelection();
+                Repaint();
+            }
+            return;
+        }
+        cur->KeyPress(key);
+        EndActionIfFinished(false);
+    });
+}
+
+void TSGBaseDrawBox::KeyDown(int& key, std::uint8_t shift) {
+    Guarded([&] {
+        if ((shift & (ssShift | ssAlt | ssCtrl)) == 0) {
+            if (key == kVkAdd) ZoomIn(80);
+            if (key == kVkSubtract) ZoomOut(80);
+        }
+        if (TSGBaseAction* cur = CurrentAction()) cur->KeyDown(key, shift);
+    });
+}
+
+void TSGBaseDrawBox::PaintActions() {
+    Guarded([&] {
+        if (stack_.empty()) {
+            if (default_) default_->Paint();
+            return;
+        }
+        stack_.back()->Paint();
+        for (std::size_t i = 0; i + 1 < stack_.size(); ++i) stack_[i]->Paint();
+    });
+}
+
+void TSGBaseDrawBox::ZoomToRect(const TSGRect& r) {
+    Updating = false;
+    const TSGRect e = rdraw::EmptyExtent();
+    if (r.X1 == e.X1 && r.Y1 == e.Y1 && r.X2 == e.X2 && r.Y2 == e.Y2) return;
+    if (std::fabs(r.X2 - r.X1) < 1e-8 || std::fabs(r.Y2 - r.Y1) < 1e-8) return;
+    Transformer.ZoomToRect(r);
+    Repaint();
+}
+
+void TSGBaseDrawBox::ZoomIn(double p) {
+    Transformer.Zoom(p / 100);
+    Repaint();
+}
+void TSGBaseDrawBox::ZoomOut(double p) {
+    Transformer.Zoom(100 / p);
+    Repaint();
+}
+
+void TSGBaseDrawBox::ZoomByFactor(double f) {
+    const double w = Transformer.HomeX2 - Transformer.HomeX1, h = Transformer.HomeY2 - Transformer.HomeY1;
+    const double cx = Transformer.CentreX, cy = Transformer.CentreY;
+    Transformer.ZoomToRect(TSGRect{cx - f * w / 2, cy - f * h / 2, cx + f * w / 2, cy + f * h / 2});
+    Repaint();
+}
+
+int TSGBaseDrawBox::ScrollMoved(bool horizontal, int pos) {
+    int& cur = horizontal ? HPosition : VPosition;
+    const int mn = horizontal ? HMin : VMin, mx = horizontal ? HMax : VMax;
+    pos = std::clamp(pos, mn, mx);
+    if (pos != cur) {
+        const double d = pos - cur;
+        auto& t = Transformer;
+        if (horizontal) {
+            t.X1 += d;
+            t.X2 += d;
+            t.CentreX += d;
+        } else {
+            t.Y1 += d;
+            t.Y2 += d;
+            t.CentreY += d;
+        }
+        if (t.OnChange) t.OnChange();
+        cur = pos;
+        Repaint();
+    }
+    if (pos == mx || pos == mn) pos = (mx - mn) / 2;
+    SetScrollRange(horizontal, pos, mn, mx);
+    return cur;
+}
+
+void TSGBaseDrawBox::SetScrollRange(bool horizontal, int pos, int min, int max) {
+    if (max < min) throw std::invalid_argument("Scrollbar property out of range");
+    (horizontal ? HMin : VMin) = min;
+    (horizontal ? HMax : VMax) = max;
+    (horizontal ? HPosition : VPosition) = std::clamp(pos, min, max);
+}
+
+void TSGBaseDrawBox::Repaint() {
+    if (OnRepaint) OnRepaint();
+}
+
+void TSGBaseDrawBox::Reset() {
+    CancelActions();
+    ClearSelection();
+}
+
+void TSGBaseDrawBox::Clear() {
+    CancelActions();
+    Selection.Clear();
+    Elements.Clear();
+}
+
+void TSGBaseDrawBox::DeleteSelection() {
+    RedoPool.Clear(true);
+    UndoPool.Record(0, Elements, Selection.Values());
+    Selection.Sort();
+    for (int i = Selection.Count() - 1; i >= 0; --i) {
+        const int idx = Selection.Items(i);
+        if (idx >= 0 && idx < Elements.Count()) Elements.Delete(idx);
+    }
+    Selection.Clear();
+}
+
+bool TSGBaseDrawBox::UndoVectorStep() {
+    if (UndoPool.StepCount() == 0) return false;
+    auto records = UndoPool.TakeNewest();
+    // Deletions were recorded in selection order; put them back lowest index first.
+    std::stable_sort(records.begin(), records.end(),
+                     [](const UndoRecord& a, const UndoRecord& b) { return a.index < b.index; });
+    for (auto& rec : records) {
+        if (rec.kind == 0) {
+            const int at = std::clamp<int>(rec.index, 0, Elements.Count());
+            Elements.Add(std::move(rec.element));
+            for (int j = Elements.Count() - 1; j > at; --j) Elements.Exchange(j, j - 1);
+        } else if (rec.index >= 0 && rec.index < Elements.Count()) {
+            Elements.Get(rec.index)->Assign(*rec.element);
+        }
+    }
+    Repaint();
+    return true;
+}
+
+void TSGBaseDrawBox::GroupSelection() {
+    if (Selection.Count() == 0) return;
+    auto group = std::make_unique<rdraw::TSGGroupElement>(0, true);
+    Selection.Sort();
+    std::vector<std::unique_ptr<rdraw::TSGElement>> taken(static_cast<std::size_t>(Selection.Count()));
+    for (int i = Selection.Count() - 1; i >= 0; --i) {
+        const int idx = Selection.Items(i);
+        if (idx >= 0 && idx < Elements.Count()) taken[static_cast<std::size_t>(i)] = Elements.Extract(idx);
+    }
+    for (auto& e : taken)
+        if (e) group->AddElement(std::move(e));
+    Selection.Clear();
+    Elements.Add(std::move(group));
+    Repaint();
+}
+
+void TSGBaseDrawBox::UngroupSelection() {
+    if (Selection.Count() == 0) return;
+    std::vector<int> idx(Selection.Values().begin(), Selection.Values().end());
+    std::sort(idx.rbegin(), idx.rend());
+    std::vector<std::unique_ptr<rdraw::TSGElement>> copies;
+    for (int i : idx) {
+        if (i < 0 || i >= Elements.Count()) continue;
+        auto* g = dynamic_cast<rdraw::TSGGroupElement*>(Elements.Get(i));
+        if (!g) continue;
+        for (int k = 0; k < g->ElementCount(); ++k) copies.push_back(rdraw::CloneElement(*g->Elements.Get(k)));
+        Elements.Delete(i);
+    }
+    Selection.Clear();
+    for (auto& c : copies) Elements.Add(std::move(c));
+    Repaint();
+}
+
+}  // namespace kavro::rsurface

@@ -1,0 +1,517 @@
+#include "rastereditor/surface/rasterbox.h"
+
+#include <QPainter>
+
+#include "platform/gdi/canvas.h"
+#include "rastereditor/drawing/effects.h"
+#include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kavro::rsurface {
+
+int TSGLayers::Add(TSGLayer layer) {
+    Items.push_back(std::move(layer));
+    Current = static_cast<int>(Items.size()) - 1;
+    return Current;
+}
+
+void TSGLayers::Delete(int index) {
+    if (index < 0 || index >= static_cast<int>(Items.size())) return;
+    Items.erase(Items.begin() + index);
+    if (Items.empty()) Current = -1;
+    else if (index == Current) Current = index > 0 ? index - 1 : 0;
+    else if (Current >= static_cast<int>(Items.size())) Current = static_cast<int>(Items.size()) - 1;
+}
+
+int TSGLayers::MoveLayerUp(int index) {
+    if (index <= 0 || index >= static_cast<int>(Items.size())) return -1;
+    std::swap(Items[static_cast<std::size_t>(index)], Items[static_cast<std::size_t>(index - 1)]);
+    return index - 1;
+}
+
+int TSGLayers::MoveLayerDown(int index) {
+    if (index < 0 || index + 1 >= static_cast<int>(Items.size())) return -1;
+    std::swap(Items[static_cast<std::size_t>(index)], Items[static_cast<std::size_t>(index + 1)]);
+    return index + 1;
+}
+
+QRgb BlendPixel(QRgb s, QRgb p, int alpha) {
+    auto ch = [alpha](int sv, int pv) {
+        const int d = (pv - sv) * alpha;
+        return sv + (d >= 0 ? d / 256 : -((-d + 255) / 256));  // floor
+    };
+    return qRgb(ch(qRed(s), qRed(p)), ch(qGreen(s), qGreen(p)), ch(qBlue(s), qBlue(p)));
+}
+
+TSGDrawBox::TSGDrawBox() : Raster(300, 300, QImage::Format_RGB888) { Raster.fill(Qt::white); }
+
+TSGDrawBox::~TSGDrawBox() {
+    destroying_ = true;
+    OnRepaint = nullptr;
+    OnSelectionChange = nullptr;
+    OnError = nullptr;
+    CancelActions();
+}
+
+void TSGDrawBox::SetBitmap(QImage image) {
+    Clear();
+    Reset();
+    Raster = std::move(image);
+    RasterUndo.Clear();
+    tileSteps_.clear();
+    tileStepOpen_ = false;
+    history_.clear();
+    Repaint();
+}
+
+void TSGDrawBox::PushRasterUndo() {
+    tileStepOpen_ = false;
+    RasterUndo.Push(Raster);
+    // Steps the list dropped leave the history too.
+    while (std::count(history_.begin(), history_.end(), 'r') + 1 > RasterUndo.Count())
+        history_.erase(std::find(history_.begin(), history_.end(), 'r'));
+    history_.push_back('r');
+    TrimSteps();
+}
+
+void TSGDrawBox::BeginTileStep() {
+    TileStep s;
+    s.size = Raster.size();
+    s.format = Raster.format();
+    const int cols = (Raster.width() + kTile - 1) / kTile, rows = (Raster.height() + kTile - 1) / kTile;
+    s.saved.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), false);
+    tileSteps_.push_back(std::move(s));
+    tileStepOpen_ = true;
+    history_.push_back('t');
+    TrimSteps();
+}
+
+void TSGDrawBox::TrimSteps() {
+    // At most Capacity raster steps of both kinds; the oldest goes first.
+    while (RasterStepCount() > RasterUndo.Capacity) {
+        auto it = std::find_if(history_.begin(), history_.end(), [](char c) { return c == 'r' || c == 't'; });
+        if (it == history_.end()) break;
+        if (*it == 'r') RasterUndo.DropOldest();
+        else tileSteps_.erase(tileSteps_.begin());
+        history_.erase(it);
+    }
+}
+
+void TSGDrawBox::SaveTile(int x, int y) {
+    TileStep& s = tileSteps_.back();
+    if (s.size != Raster.size() || s.format != Raster.format()) return;
+    const int cols = (Raster.width() + kTile - 1) / kTile;
+    const int key = (y / kTile) * cols + x / kTile;
+    if (s.saved[static_cast<std::size_t>(key)]) return;
+    s.saved[static_cast<std::size_t>(key)] = true;
+    const int x0 = (x / kTile) * kTile, y0 = (y / kTile) * kTile;
+    const int h = std::min(kTile, Raster.height() - y0);
+    const int byte0 = x0 * Raster.depth() / 8;
+    const int bytes = std::min(kTile * Raster.depth() / 8, static_cast<int>(Raster.bytesPerLine()) - byte0);
+    QByteArray rows(static_cast<qsizetype>(h) * bytes, Qt::Uninitialized);
+    const QImage& r = Raster;
+    for (int j = 0; j < h; ++j) std::memcpy(rows.data() + j * bytes, r.constScanLine(y0 + j) + byte0, static_cast<std::size_t>(bytes));
+    s.tiles.emplace_back(key, std::move(rows));
+}
+
+void TSGDrawBox::RestoreTiles(const TileStep& s) {
+    if (s.size != Raster.size() || s.format != Raster.format()) return;
+    const int cols = (Raster.width() + kTile - 1) / kTile;
+    for (const auto& [key, rows] : s.tiles) {
+        const int x0 = (key % cols) * kTile, y0 = (key / cols) * kTile;
+        const int h = std::min(kTile, Raster.height() - y0);
+        const int byte0 = x0 * Raster.depth() / 8;
+        const int bytes = std::min(kTile * Raster.depth() / 8, static_cast<int>(Raster.bytesPerLine()) - byte0);
+        for (int j = 0; j < h; ++j)
+            std::memcpy(Raster.scanLine(y0 + j) + byte0, rows.constData() + j * bytes, static_cast<std::size_t>(bytes));
+    }
+}
+
+bool TSGDrawBox::Undo() {
+    if (FloatSel) {
+        if (FloatSel->UndoList.CanUndo()) {
+            FloatSel->Bitmap = FloatSel->UndoList.Pop();
+            FloatSel->Edited = false;
+            Repaint();
+            return true;
+        }
+        ClearSelection();
+    }
+    // Vector steps recorded since the last look go into the history now.
+    while (vectorSteps_ < static_cast<std::size_t>(UndoPool.StepCount())) {
+        history_.push_back('v');
+        ++vectorSteps_;
+    }
+    while (!history_.empty()) {
+        const char kind = history_.back();
+        history_.pop_back();
+        if (kind == 'v') {
+            --vectorSteps_;
+            if (UndoVectorStep()) return true;
+        } else if (kind == 't') {
+            tileStepOpen_ = false;
+            if (!tileSteps_.empty()) {
+                RestoreTiles(tileSteps_.back());
+                tileSteps_.pop_back();
+                Repaint();
+                return true;
+            }
+        } else if (RasterUndo.CanUndo()) {
+            Raster = RasterUndo.Pop();
+            Repaint();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TSGDrawBox::SelectAll() {
+    CancelActions();
+    ClearSelection();
+    MakeSelection(Raster.rect(), {});
+    FloatSel->OriginRect = QRect();
+}
+
+void TSGDrawBox::DefineSelection(int x, int y, int w, int h) {
+    CancelActions();
+    ClearSelection();
+    if (w <= 0 || h <= 0) return;
+    const QRect r = QRect(x, y, w, h).intersected(Raster.rect());
+    if (r.isEmpty()) return;
+    MakeSelection(r, {});
+    FloatSel->OriginRect = QRect();
+}
+
+void TSGDrawBox::MakeSelection(const QRect& r0, const std::vector<rdraw::TSGPoint>& outline) {
+    const QRect r = r0.intersected(Raster.rect());
+    if (r.isEmpty()) return;
+    FloatSel = std::make_unique<TSGSelection>();
+    FloatSel->Bitmap = Raster.copy(r);
+    FloatSel->Position = r.topLeft();
+    FloatSel->OriginRect = r;
+    FloatSel->Outline = outline;
+    FloatSel->UndoList.SetCapacity(RasterUndo.Capacity);
+    if (OnSelectionChange) OnSelectionChange();
+    Repaint();
+}
+
+void TSGDrawBox::SetSelectionPosition(const QPoint& p, bool ctrl) {
+    if (!FloatSel) return;
+    if (ctrl && !FloatSel->Lifted && !FloatSel->OriginRect.isNull() && FloatSel->Bounds() == FloatSel->OriginRect) {
+        PushRasterUndo();
+        EraseSelectionArea();
+        FloatSel->Lifted = true;
+    }
+    const QPoint d = p - FloatSel->Position;
+    for (auto& q : FloatSel->Outline) {
+        q.X += d.x();
+        q.Y += d.y();
+    }
+    FloatSel->Position = p;
+    if (OnSelectionChange) OnSelectionChange();
+    Repaint();
+}
+
+void TSGDrawBox::ResizeSelection(const QRect& r0, bool stretch) {
+    if (!FloatSel) return;
+    const QRect r = r0.normalized();
+    if (r.isEmpty()) return;
+    const bool onOrigin = !FloatSel->OriginRect.isNull() && FloatSel->Bounds() == FloatSel->OriginRect;
+    if (!stretch && onOrigin) {
+        const QRect c = r.intersected(Raster.rect());
+        if (c.isEmpty()) return;
+        FloatSel->Bitmap = Raster.copy(c);
+        FloatSel->Position = c.topLeft();
+        FloatSel->OriginRect = c;
+    } else {
+        FloatSel->Bitmap = FloatSel->Bitmap.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        FloatSel->Position = r.topLeft();
+        FloatSel->OriginRect = QRect();
+    }
+    FloatSel->Outline.clear();
+    if (OnSelectionChange) OnSelectionChange();
+    Repaint();
+}
+
+QImage TSGDrawBox::WorkCopy() const { return Raster.convertToFormat(QImage::Format_RGB32); }
+
+void TSGDrawBox::StoreWork(const QImage& work) {
+    // Indexed rasters take the nearest palette entry; the rest keep their format.
+    if (Raster.format() == QImage::Format_Indexed8 || Raster.format() == QImage::Format_Mono ||
+        Raster.format() == QImage::Format_MonoLSB)
+        Raster = work.convertToFormat(Raster.format(), Raster.colorTable(), Qt::ThresholdDither);
+    else
+        Raster = work.convertToFormat(Raster.format());
+}
+
+void TSGDrawBox::ClipToOutline(QImage& work, const QImage& before, const std::vector<rdraw::TSGPoint>& outline,
+                               const QPoint&) const {
+    if (outline.empty()) return;
+    QPolygonF poly;
+    for (const auto& p : outline) poly << QPointF(std::nearbyint(p.X), std::nearbyint(p.Y));
+    QPainterPath path;
+    path.addPolygon(poly);
+    path.setFillRule(Qt::OddEvenFill);
+    // Outside the outline the raster keeps its pixels.
+    for (int y = 0; y < work.height(); ++y)
+        for (int x = 0; x < work.width(); ++x)
+            if (!path.contains(QPointF(x + 0.5, y + 0.5))) work.setPixel(x, y, before.pixel(x, y));
+}
+
+void TSGDrawBox::EraseSelectionArea() {
+    if (!FloatSel) return;
+    QImage work = WorkCopy();
+    const QImage before = work;
+    QPainter p(&work);
+    p.fillRect(FloatSel->Bounds(), QColor(BackgroundColor));
+    p.end();
+    ClipToOutline(work, before, FloatSel->Outline, FloatSel->Position);
+    StoreWork(work);
+}
+
+void TSGDrawBox::MergeSelection() {
+    if (!FloatSel) return;
+    PushRasterUndo();
+    QImage work = WorkCopy();
+    const QImage before = work;
+    const QImage sel = FloatSel->Bitmap.convertToFormat(QImage::Format_RGB32);
+    const QPoint at = FloatSel->Position;
+    const QRgb transparent = sel.pixel(0, sel.height() - 1);
+    const bool leaveOut = SelectionTransparent && FloatSel->Outline.empty() && SelectionAlphaChannel == 0;
+    for (int y = 0; y < sel.height(); ++y) {
+        const int ty = at.y() + y;
+        if (ty < 0 || ty >= work.height()) continue;
+        for (int x = 0; x < sel.width(); ++x) {
+            const int tx = at.x() + x;
+            if (tx < 0 || tx >= work.width()) continue;
+            const QRgb s = sel.pixel(x, y);
+            if (leaveOut && s == transparent) continue;
+            work.setPixel(tx, ty, SelectionAlphaChannel ? BlendPixel(s, work.pixel(tx, ty), SelectionAlphaChannel) : s);
+        }
+    }
+    ClipToOutline(work, before, FloatSel->Outline, at);
+    StoreWork(work);
+}
+
+void TSGDrawBox::CommitSelection() {
+    if (!FloatSel) return;
+    if (FloatSel->Moved() || FloatSel->Lifted || FloatSel->Edited) MergeSelection();
+    ClearSelection();
+}
+
+void TSGDrawBox::ClearSelection() {
+    TSGBaseDrawBox::ClearSelection();
+    if (FloatSel) {
+        FloatSel.reset();
+        if (OnSelectionChange) OnSelectionChange();
+        Repaint();
+    }
+}
+
+void TSGDrawBox::DeleteSelection() {
+    TSGBaseDrawBox::DeleteSelection();
+    if (FloatSel) {
+        PushRasterUndo();
+        if (!FloatSel->Lifted && !FloatSel->OriginRect.isNull() && FloatSel->Bounds() == FloatSel->OriginRect)
+            EraseSelectionArea();
+        ClearSelection();
+    }
+    Repaint();
+}
+
+QImage TSGDrawBox::CutSelection() {
+    if (!FloatSel) return {};
+    QImage out = FloatSel->Bitmap;
+    PushRasterUndo();
+    if (!FloatSel->Lifted && !FloatSel->OriginRect.isNull() && FloatSel->Bounds() == FloatSel->OriginRect)
+        EraseSelectionArea();
+    ClearSelection();
+    Repaint();
+    return out;
+}
+
+void TSGDrawBox::Crop() {
+    if (!FloatSel) return;
+    PushRasterUndo();
+    Raster = FloatSel->Bitmap.copy();
+    ClearSelection();
+    CancelActions();
+    Repaint();
+}
+
+void TSGDrawBox::ApplyEffect(int which) {
+    auto run = [which](QImage& img) {
+        if (which == 0) rdraw::GrayscaleBitmap(img);
+        else rdraw::FlipBitmap(img, which == 1);
+    };
+    if (FloatSel) {
+        FloatSel->UndoList.Push(FloatSel->Bitmap);
+        FloatSel->Edited = true;
+        run(FloatSel->Bitmap);
+    } else {
+        PushRasterUndo();
+        run(Raster);
+    }
+    Repaint();
+}
+
+void TSGDrawBox::ActualSize() {
+    const int cw = ClientWidth, ch = ClientHeight;
+    const int ox = -((cw - Raster.width()) / 2), oy = -((ch - Raster.height()) / 2);
+    Transformer.ZoomToRect(rdraw::TSGRect{static_cast<double>(ox), static_cast<double>(oy), static_cast<double>(ox + cw),
+                                          static_cast<double>(oy + ch)});
+    Repaint();
+}
+
+void TSGDrawBox::ZoomAll() {
+    if (Raster.isNull()) return;
+    if (ClientWidth >= Raster.width() && ClientHeight >= Raster.height()) {
+        ActualSize();
+        return;
+    }
+    const double mx = Raster.width() * 0.01, my = Raster.height() * 0.01;
+    Transformer.SetWorldWindow(-mx, Raster.width() + mx, -my, Raster.height() + my);
+    Transformer.Zoom(1.0);
+    Repaint();
+}
+
+void TSGDrawBox::Integrate(bool selectedOnly, bool keep) {
+    CancelActions();
+    if (Elements.Count() == 0 || (selectedOnly && Selection.Count() == 0)) return;
+    PushRasterUndo();
+    QImage work = WorkCopy();
+    {
+        auto canvas = gdi::Canvas::forImage(&work);
+        rdraw::TSGImageGraphicsTransformer t(false, rdraw::Resolutions{});
+        t.SetDeviceRect(0, 0, Raster.width(), Raster.height());
+        t.SetWorldWindow(0, Raster.width(), 0, Raster.height());
+        t.Zoom(1.0);
+        const rdraw::DrawTarget target{t, *canvas, &work, t.World()};
+        for (int i = 0; i < Elements.Count(); ++i)
+            if (!selectedOnly || Selection.IndexOf(i) >= 0) Elements.Get(i)->Draw(target, 0);
+    }
+    StoreWork(work);
+    if (!keep) {
+        if (selectedOnly) {
+            Selection.Sort();
+            for (int i = Selection.Count() - 1; i >= 0; --i)
+                if (Selection.Items(i) >= 0 && Selection.Items(i) < Elements.Count()) Elements.Delete(Selection.Items(i));
+        } else {
+            Elements.Clear();
+        }
+    }
+    Selection.Clear();
+    Repaint();
+}
+
+std::optional<std::string> TSGDrawBox::CopySpecialBlock() const {
+    if (!FloatSel || FloatSel->Outline.empty()) return std::nullopt;
+    BitmapPts b;
+    b.outline = FloatSel->Outline;
+    b.bitmap = FloatSel->Bitmap;
+    return WriteBitmapPts(b);
+}
+
+bool TSGDrawBox::PasteSpecialBlock(std::string_view block) {
+    auto b = ReadBitmapPts(block);
+    if (!b) return false;
+    CancelActions();
+    ClearSelection();
+    double mx = 1e300, my = 1e300;
+    for (const auto& p : b->outline) {
+        mx = std::min(mx, p.X);
+        my = std::min(my, p.Y);
+    }
+    FloatSel = std::make_unique<TSGSelection>();
+    FloatSel->Bitmap = b->bitmap;
+    FloatSel->Outline = b->outline;
+    if (!b->outline.empty() && std::fabs(mx) < 1e9 && std::fabs(my) < 1e9)
+        FloatSel->Position = QPoint(static_cast<int>(std::floor(mx)), static_cast<int>(std::floor(my)));
+    FloatSel->UndoList.SetCapacity(RasterUndo.Capacity);
+    if (OnSelectionChange) OnSelectionChange();
+    Repaint();
+    return true;
+}
+
+void TSGDrawBox::PasteBitmap(const QImage& image) {
+    if (image.isNull()) return;
+    CancelActions();
+    ClearSelection();
+    FloatSel = std::make_unique<TSGSelection>();
+    FloatSel->Bitmap = image;
+    FloatSel->UndoList.SetCapacity(RasterUndo.Capacity);
+    if (OnSelectionChange) OnSelectionChange();
+    Repaint();
+}
+
+void TSGDrawBox::PaintPixel(int x, int y, QRgb c) {
+    if (!Raster.valid(x, y)) return;
+    if (tileStepOpen_ && !tileSteps_.empty()) SaveTile(x, y);
+    if (Raster.colorCount() > 0) {
+        const auto table = Raster.colorTable();
+        int best = 0, bestD = INT32_MAX;
+        for (int i = 0; i < table.size(); ++i) {
+            const int dr = qRed(table[i]) - qRed(c), dg = qGreen(table[i]) - qGreen(c), db = qBlue(table[i]) - qBlue(c);
+            const int d = dr * dr + dg * dg + db * db;
+            if (d < bestD) {
+                bestD = d;
+                best = i;
+            }
+        }
+        Raster.setPixel(x, y, static_cast<uint>(best));
+    } else {
+        Raster.setPixel(x, y, c);
+    }
+}
+
+void TSGDrawBox::PaintLine(QPoint a, QPoint b, QRgb c) {
+    int x = a.x(), y = a.y();
+    const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+    const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        PaintPixel(x, y, c);
+        if (x == b.x() && y == b.y()) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void TSGDrawBox::PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c) {
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) PaintLine(pts[i], pts[i + 1], c);
+}
+
+void TSGDrawBox::SprayAt(int x, int y) {
+    gdi::Canvas& spray = AirBrush.GetSprayBitmap();
+    const int size = AirBrush.Size();
+    const double k = AirBrush.Intensity() / 100.0;
+    const int x0 = x - size / 2, y0 = y - size / 2;
+    for (int yy = 0; yy < size; ++yy)
+        for (int xx = 0; xx < size; ++xx) {
+            const gdi::Colour sp = spray.pixel(xx, yy);
+            if (sp == gdi::kWhite || !Raster.valid(x0 + xx, y0 + yy)) continue;
+            const QRgb under = Raster.pixel(x0 + xx, y0 + yy);
+            auto ch = [k](int a, int b) { return static_cast<int>(std::nearbyint((1 - k) * a + k * b)); };
+            const QRgb out = qRgb(ch(qRed(under), gdi::redOf(sp)), ch(qGreen(under), gdi::greenOf(sp)),
+                                  ch(qBlue(under), gdi::blueOf(sp)));
+            // A tint that lands on pure white stays transparent.
+            if (out != qRgb(255, 255, 255)) PaintPixel(x0 + xx, y0 + yy, out);
+        }
+}
+
+QPoint TSGDrawBox::PixelAt(int x, int y) const {
+    const rdraw::TSGPoint w = Transformer.DeviceToWorld(gdi::Point{x, y});
+    return QPoint(static_cast<int>(std::nearbyint(w.X)), static_cast<int>(std::nearbyint(w.Y)));
+}
+
+}  // namespace kavro::rsurface

@@ -1,0 +1,165 @@
+#pragma once
+// The raster draw box without its widget: the raster with its undo list,
+// the floating selection, the layers and the clipboard blocks.
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rastereditor/drawing/styles.h"
+#include "rastereditor/surface/bitmappts.h"
+#include "rastereditor/surface/drawbox.h"
+
+namespace kavro::rsurface {
+
+struct TSGLayer {
+    QImage Bitmap;
+    std::uint8_t Transparency = 0;
+    bool Visible = true;
+};
+
+class TSGLayers {
+public:
+    std::vector<TSGLayer> Items;
+    int Current = -1;
+    int Add(TSGLayer layer);
+    void Delete(int index);
+    // The layer's new index, or -1 when it cannot move.
+    int MoveLayerUp(int index);
+    int MoveLayerDown(int index);
+};
+
+struct TSGSelection {
+    QImage Bitmap;
+    QPoint Position;
+    QRect OriginRect;  // null for selections with no origin
+    bool Lifted = false;
+    bool Edited = false;
+    std::vector<rdraw::TSGPoint> Outline;
+    TSGUndoImageList UndoList;
+    QRect Bounds() const { return QRect(Position, Bitmap.size()); }
+    bool Moved() const { return Bounds() != OriginRect; }
+};
+
+class TSGDrawBox : public TSGBaseDrawBox {
+public:
+    TSGDrawBox();
+    // The tools go first, while the raster box is still whole; they see Destroying().
+    ~TSGDrawBox() override;
+    bool Destroying() const { return destroying_; }
+
+    QImage Raster;
+    TSGUndoImageList RasterUndo{5};
+    std::unique_ptr<TSGSelection> FloatSel;
+    bool SelectionTransparent = false;
+    std::uint8_t SelectionAlphaChannel = 0;
+    TSGLayers Layers;
+    rdraw::TSGAirBrush AirBrush;
+    QRgb BackgroundColor = qRgb(255, 255, 255);
+    std::function<void()> OnSelectionChange;
+
+    void SetBitmap(QImage image);
+    // One raster step, remembered in the common history.
+    void PushRasterUndo();
+    // A step that keeps only the tiles painted after it began (PaintPixel).
+    void BeginTileStep();
+    // Raster steps of both kinds.
+    int RasterStepCount() const { return RasterUndo.Count() + static_cast<int>(tileSteps_.size()); }
+    // Takes back the newest step, raster or vector; false when there is none.
+    bool Undo();
+
+    void SelectAll();
+    // Pixels x .. x + w - 1, y .. y + h - 1, cut to the raster.
+    void DefineSelection(int x, int y, int w, int h);
+    // A rectangle (empty outline) or the bounds of a closed outline.
+    void MakeSelection(const QRect& r, const std::vector<rdraw::TSGPoint>& outline);
+    void SetSelectionPosition(const QPoint& p, bool ctrl);
+    // New bounds l, t .. r, b: reselects the raster there when the selection
+    // sits on its origin and stretch is false, else stretches its pixels.
+    void ResizeSelection(const QRect& bounds, bool stretch);
+    void EraseSelectionArea();
+    void MergeSelection();
+    void CommitSelection();
+    void ClearSelection() override;
+    // Deletes the selected elements; a floating selection goes with an
+    // undo step, erasing its origin when it still sits there.
+    void DeleteSelection() override;
+    // The selection's pixels for the clipboard; its origin is erased as by DeleteSelection.
+    QImage CutSelection();
+    // The raster becomes the selection's pixels.
+    void Crop();
+    // 0 grey scale, 1 flip left to right, 2 upside down: on the selection when there is one.
+    void ApplyEffect(int which);
+    void GrayScale() { ApplyEffect(0); }
+    void FlipHorizontal() { ApplyEffect(1); }
+    void FlipVertical() { ApplyEffect(2); }
+    // One raster pixel a screen pixel, centred.
+    void ActualSize();
+    // The whole raster with 1 % margins; 1:1 when it fits.
+    void ZoomAll();
+
+    // Painting into the raster: the nearest palette entry on indexed rasters.
+    QRgb PenColor = qRgb(0, 0, 0);
+    QRgb BrushColor = qRgb(255, 255, 255);
+    int GridShowLimit = 4;
+    bool ShowGrid = false;
+    QRgb GridColor = qRgb(0xC0, 0xC0, 0xC0);
+    int ClientWidth = 300;
+    int ClientHeight = 300;
+    void PaintPixel(int x, int y, QRgb c);
+    // Every pixel of the line, both ends included.
+    void PaintLine(QPoint a, QPoint b, QRgb c);
+    void PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c);
+    // The air brush's picture mixed in at its intensity, centred on (x, y).
+    void SprayAt(int x, int y);
+    // The raster pixel under a device point.
+    QPoint PixelAt(int x, int y) const;
+    // Screen pixels one raster pixel covers.
+    int PixelSize() const { return Transformer.WorldLengthToPixelsY(1); }
+
+    // The vector elements drawn into the raster one world unit a pixel,
+    // with one undo step: all of them, or the selected ones; the elements
+    // drawn are deleted unless copies are kept.
+    void IntegrateElements() { Integrate(false, false); }
+    void IntegrateElementsKeepCopies() { Integrate(false, true); }
+    void IntegrateSelectedElements() { Integrate(true, false); }
+    void IntegrateSelectedElementsKeepCopies() { Integrate(true, true); }
+
+    // Clipboard blocks; the widget moves them through QClipboard.
+    std::optional<std::string> CopySpecialBlock() const;
+    bool PasteSpecialBlock(std::string_view block);
+    void PasteBitmap(const QImage& image);
+
+    // A 32-bit copy of the raster to paint on, and its way back into the
+    // raster's own format.
+    QImage WorkCopy() const;
+    void StoreWork(const QImage& work);
+
+private:
+    void Integrate(bool selectedOnly, bool keep);
+    static constexpr int kTile = 256;
+    struct TileStep {
+        QSize size;
+        QImage::Format format;
+        std::vector<std::pair<int, QByteArray>> tiles;  // key, rows of the tile
+        std::vector<bool> saved;
+    };
+    void SaveTile(int x, int y);
+    void RestoreTiles(const TileStep& s);
+    void TrimSteps();
+    std::vector<TileStep> tileSteps_;
+    bool tileStepOpen_ = false;
+    bool destroying_ = false;
+    std::vector<char> history_;  // 'r' whole raster, 't' tiles, 'v' vector, oldest first
+    std::size_t vectorSteps_ = 0;
+    void ClipToOutline(QImage& work, const QImage& before, const std::vector<rdraw::TSGPoint>& outline,
+                       const QPoint& at) const;
+};
+
+// Per channel s + floor((p - s) * alpha / 256).
+QRgb BlendPixel(QRgb s, QRgb p, int alpha);
+
+}  // namespace kavro::rsurface

@@ -1,0 +1,319 @@
+// The raster tools driven by mouse and key events as plain data.
+#include <gtest/gtest.h>
+
+#include "platform/ui/ui.h"
+#include "rastereditor/surface/tests/fixtures.h"
+#include "rastereditor/surface/tools.h"
+
+using namespace kavro::rsurface;
+using namespace kavro::rsurface::testing;
+
+namespace {
+
+// A white raster shown at `d` screen pixels per raster pixel from the origin.
+struct Board {
+    explicit Board(int w, int h, int d = 1) {
+        QImage img(w, h, QImage::Format_RGB888);
+        img.fill(Qt::white);
+        box.SetBitmap(img);
+        box.ClientWidth = 200;
+        box.ClientHeight = 200;
+        box.Transformer.SetDeviceRect(0, 0, 199, 199);
+        box.Transformer.SetWorldWindow(0, 200.0 / d, 0, 200.0 / d);
+    }
+    // Device point of the centre of raster pixel (x, y) is x * d at d = 1.
+    void Drag(int x1, int y1, int x2, int y2, std::uint8_t shift = 0) {
+        box.MouseDown(Button::Left, shift, x1, y1);
+        box.MouseMove(shift, x2, y2);
+        box.MouseUp(Button::Left, shift, x2, y2);
+    }
+    std::vector<QPoint> Black() const {
+        std::vector<QPoint> out;
+        for (int y = 0; y < box.Raster.height(); ++y)
+            for (int x = 0; x < box.Raster.width(); ++x)
+                if (box.Raster.pixel(x, y) == qRgb(0, 0, 0)) out.emplace_back(x, y);
+        return out;
+    }
+    TSGDrawBox box;
+};
+
+}  // namespace
+
+TEST(SurfaceTools, PencilClickSetsOnePixelWithOneUndoStep) {
+    Board b(20, 20);
+    b.box.StartAction(std::make_unique<TFreeHandAction>(&b.box), true);
+    b.box.MouseDown(Button::Left, 0, 7, 4);
+    b.box.MouseUp(Button::Left, 0, 7, 4);
+    EXPECT_EQ(b.Black(), std::vector<QPoint>{QPoint(7, 4)});
+    EXPECT_EQ(b.box.RasterStepCount(), 1);
+    // A stroke is one step however long.
+    b.box.MouseDown(Button::Left, 0, 1, 1);
+    for (int x = 2; x < 15; ++x) b.box.MouseMove(0, x, 1);
+    b.box.MouseUp(Button::Left, 0, 14, 1);
+    EXPECT_EQ(b.box.RasterStepCount(), 2);
+    EXPECT_EQ(b.Black().size(), 15u);
+    ASSERT_TRUE(b.box.Undo());
+    EXPECT_EQ(b.Black().size(), 1u);
+}
+
+TEST(SurfaceTools, RectangleDraggedBackwardsOutlinesItsPixels) {
+    Board b(10, 10);
+    b.box.StartAction(std::make_unique<TDrawShapeAction>(&b.box, 1), true);
+    b.Drag(5, 5, 2, 2);
+    std::vector<QPoint> expect;
+    for (int y = 2; y <= 5; ++y)
+        for (int x = 2; x <= 5; ++x)
+            if (x == 2 || x == 5 || y == 2 || y == 5) expect.emplace_back(x, y);
+    EXPECT_EQ(b.Black(), expect);
+    EXPECT_EQ(b.box.RasterStepCount(), 1);
+}
+
+TEST(SurfaceTools, CtrlConstrainsFigures) {
+    struct Case {
+        std::uint8_t kind;
+        QPoint end, expect;
+    };
+    const Case cases[] = {
+        {1, {-10, 3}, {3, 3}},  // the larger signed offset
+        {0, {10, 3}, {10, 0}},
+        {0, {3, 10}, {0, 10}},
+        {0, {5, -5}, {5, -5}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TDrawShapeAction::Constrain(c.kind, QPoint(0, 0), c.end), c.expect) << c.end.x() << "," << c.end.y();
+}
+
+TEST(SurfaceTools, LassoOfFourPositionsSelectsOfThreeNot) {
+    for (int positions : {3, 4}) {
+        Board b(20, 20);
+        b.box.StartAction(std::make_unique<TSelectionAction>(&b.box, 1), true);
+        const QPoint path[] = {{2, 2}, {10, 2}, {10, 10}, {2, 2}};
+        b.box.MouseDown(Button::Left, 0, 2, 2);
+        if (positions == 3) {
+            b.box.MouseMove(0, 10, 2);
+            b.box.MouseMove(0, 2, 2);
+        } else {
+            for (int i = 1; i < 4; ++i) b.box.MouseMove(0, path[i].x(), path[i].y());
+        }
+        b.box.MouseUp(Button::Left, 0, 2, 2);
+        EXPECT_EQ(b.box.FloatSel != nullptr, positions == 4) << positions;
+        if (b.box.FloatSel) {
+            EXPECT_EQ(b.box.FloatSel->Outline.size(), 4u);
+            EXPECT_EQ(b.box.FloatSel->Bounds(), QRect(2, 2, 9, 9));
+        }
+    }
+}
+
+TEST(SurfaceTools, SelectionMovedWithCtrlLiftsAndFinishingMerges) {
+    Board b(30, 30);
+    QImage img = PatternRaster(30, 30);
+    b.box.SetBitmap(img);
+    b.box.StartAction(std::make_unique<TSelectionAction>(&b.box, 0), true);
+    b.Drag(2, 2, 8, 6);
+    ASSERT_TRUE(b.box.FloatSel);
+    EXPECT_EQ(b.box.FloatSel->Bounds(), QRect(2, 2, 6, 4));
+    b.Drag(4, 4, 14, 14, ssCtrl);
+    EXPECT_TRUE(b.box.FloatSel->Lifted);
+    EXPECT_EQ(b.box.FloatSel->Position, QPoint(12, 12));
+    char esc = 27;
+    b.box.KeyPress(esc);  // the tool finishes and merges the moved pixels
+    EXPECT_EQ(b.box.FloatSel, nullptr);
+    EXPECT_EQ(b.box.Raster.pixel(12, 12), img.pixel(2, 2));
+    EXPECT_EQ(b.box.Raster.pixel(3, 3), qRgb(255, 255, 255));
+    EXPECT_EQ(b.box.RasterStepCount(), 2);
+}
+
+TEST(SurfaceTools, ZoomWindowClickWithoutDragKeepsTheView) {
+    Board b(50, 50);
+    b.box.StartAction(std::make_unique<TZoomWindowAction>(&b.box), false);
+    const auto before = b.box.Transformer.World();
+    b.Drag(10, 10, 10, 10);
+    EXPECT_EQ(b.box.Transformer.World().X2, before.X2);
+    b.Drag(10, 10, 60, 60);
+    EXPECT_LT(b.box.Transformer.World().X2 - b.box.Transformer.World().X1, before.X2 - before.X1);
+}
+
+TEST(SurfaceTools, ScrollMovesWholeRasterPixelsOnly) {
+    for (auto [drag, moved] : {std::pair{3, 0}, std::pair{4, 1}, std::pair{9, 2}}) {
+        Board b(100, 100, 4);
+        ASSERT_EQ(b.box.PixelSize(), 4);
+        b.box.StartAction(std::make_unique<TScrollingAction>(&b.box), false);
+        const double x1 = b.box.Transformer.X1;
+        b.Drag(40, 40, 40 + drag, 40);
+        EXPECT_DOUBLE_EQ(b.box.Transformer.X1, x1 - moved) << drag;
+    }
+}
+
+TEST(SurfaceTools, RealTimeZoomStepsByTenthsOfTheHeight) {
+    EXPECT_EQ(TRealTimeZoomAction::Steps(20, 200), 1);
+    EXPECT_EQ(TRealTimeZoomAction::Steps(10, 200), 0);  // round(0.5) is 0
+    EXPECT_EQ(TRealTimeZoomAction::Steps(-60, 200), -3);
+    Board b(400, 400);
+    b.box.Transformer.SetWorldWindow(0, 400, 0, 400);  // zoomed out: steps are not whole
+    const double w0 = b.box.Transformer.X2 - b.box.Transformer.X1;
+    b.box.StartAction(std::make_unique<TRealTimeZoomAction>(&b.box), false);
+    b.Drag(100, 100, 100, 80);
+    const double w1 = b.box.Transformer.X2 - b.box.Transformer.X1;
+    EXPECT_NEAR(w1, w0 * 0.85, 1e-9);
+    b.Drag(100, 100, 100, 260);  // released below the box: the view stays
+    EXPECT_DOUBLE_EQ(b.box.Transformer.X2 - b.box.Transformer.X1, w1);
+}
+
+TEST(SurfaceTools, ResizeReselectsOrStretches) {
+    for (bool ctrl : {false, true}) {
+        Board b(40, 40);
+        const QImage img = PatternRaster(40, 40);
+        b.box.SetBitmap(img);
+        b.box.StartAction(std::make_unique<TSelectionAction>(&b.box, 0), true);
+        b.Drag(4, 4, 10, 10);  // pixels 4..9
+        ASSERT_EQ(b.box.FloatSel->Bounds(), QRect(4, 4, 6, 6));
+        // Handle 8 sits on the bottom-right corner, one pixel out.
+        b.Drag(11, 11, 16, 16, ctrl ? ssCtrl : 0);
+        ASSERT_TRUE(b.box.FloatSel);
+        EXPECT_EQ(b.box.FloatSel->Bounds(), QRect(4, 4, 12, 12)) << ctrl;
+        if (!ctrl) {
+            EXPECT_EQ(b.box.FloatSel->OriginRect, QRect(4, 4, 12, 12));
+            EXPECT_EQ(b.box.FloatSel->Bitmap.pixel(11, 11), img.pixel(15, 15));  // more of the raster
+        } else {
+            EXPECT_TRUE(b.box.FloatSel->OriginRect.isNull());
+            EXPECT_EQ(b.box.FloatSel->Bitmap.pixel(11, 11), img.pixel(9, 9));  // the old pixels, stretched
+        }
+        char esc = 27;
+        b.box.KeyPress(esc);
+        EXPECT_EQ(b.box.RasterStepCount(), ctrl ? 1 : 0);  // only the stretched one merges
+    }
+}
+
+TEST(SurfaceTools, SprayTakesOneUndoStepAPress) {
+    Board b(80, 80);
+    const QImage white = b.box.Raster;
+    b.box.StartAction(std::make_unique<TAirSprayAction>(&b.box), true);
+    for (int press = 1; press <= 2; ++press) {
+        b.box.MouseDown(Button::Left, 0, 40, 40);
+        for (int i = 0; i < 5; ++i) b.box.MouseMove(0, 40 + i, 40);
+        b.box.MouseUp(Button::Left, 0, 45, 40);
+        EXPECT_EQ(b.box.RasterStepCount(), press);
+    }
+    EXPECT_NE(b.box.Raster, white);
+    EXPECT_EQ(b.box.Raster.pixel(0, 0), qRgb(255, 255, 255));  // beyond the brush
+    ASSERT_TRUE(b.box.Undo());
+    ASSERT_TRUE(b.box.Undo());
+    EXPECT_EQ(b.box.Raster, white);
+}
+
+TEST(SurfaceTools, PolygonNeedsTwoPointsAndEscTakesThemBack) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    Board b(20, 20);
+    b.box.StartAction(std::make_unique<TDrawPolyAction>(&b.box, true), true);
+    b.box.MouseDown(Button::Left, 0, 2, 2);
+    b.box.MouseUp(Button::Left, 0, 2, 2);
+    char enter = 13, esc = 27;
+    b.box.KeyPress(enter);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text, "Not enough data");
+    EXPECT_EQ(b.box.StackDepth(), 1);
+    b.box.KeyPress(esc);  // the point goes
+    EXPECT_EQ(b.box.StackDepth(), 1);
+    b.box.KeyPress(esc);  // nothing left: finished
+    EXPECT_EQ(b.box.StackDepth(), 0);
+    // Three clicks and Enter draw the closed outline.
+    b.box.StartAction(std::make_unique<TDrawPolyAction>(&b.box, true), true);
+    for (QPoint p : {QPoint(2, 2), QPoint(10, 2), QPoint(2, 10)}) {
+        b.box.MouseDown(Button::Left, 0, p.x(), p.y());
+        b.box.MouseUp(Button::Left, 0, p.x(), p.y());
+    }
+    b.box.MouseMove(0, 15, 15);
+    enter = 13;
+    b.box.KeyPress(enter);
+    EXPECT_EQ(b.box.StackDepth(), 0);
+    EXPECT_EQ(b.box.Raster.pixel(6, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(b.box.Raster.pixel(6, 6), qRgb(0, 0, 0));  // the closing diagonal
+    EXPECT_EQ(b.box.Raster.pixel(15, 15), qRgb(255, 255, 255));  // the floating point is left out
+    EXPECT_EQ(b.box.RasterStepCount(), 1);
+}
+
+TEST(SurfaceTools, PolygonSelectionHandsOverToTheLasso) {
+    Board b(30, 30);
+    b.box.StartAction(std::make_unique<TPolygonSelectionAction>(&b.box), true);
+    for (QPoint p : {QPoint(3, 3), QPoint(20, 3), QPoint(20, 12)}) {
+        b.box.MouseDown(Button::Left, 0, p.x(), p.y());
+        b.box.MouseUp(Button::Left, 0, p.x(), p.y());
+    }
+    b.box.MouseDown(Button::Right, 0, 20, 12);  // another button acts as Enter
+    ASSERT_TRUE(b.box.FloatSel);
+    EXPECT_EQ(b.box.FloatSel->Bounds(), QRect(3, 3, 18, 10));
+    EXPECT_EQ(b.box.FloatSel->Outline.size(), 4u);
+    ASSERT_EQ(b.box.StackDepth(), 1);
+    auto* next = dynamic_cast<TSelectionAction*>(b.box.CurrentAction());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Mode, 1);
+}
+
+TEST(SurfaceTools, EllipseSelectionMergesOnlyInsideItsOutline) {
+    Board b(40, 40);
+    QImage black(40, 40, QImage::Format_RGB888);
+    black.fill(Qt::black);
+    b.box.SetBitmap(black);
+    b.box.StartAction(std::make_unique<TSelectionAction>(&b.box, 2), true);
+    b.Drag(0, 0, 20, 20);
+    ASSERT_TRUE(b.box.FloatSel);
+    EXPECT_GT(b.box.FloatSel->Outline.size(), 8u);
+    b.box.FloatSel->Bitmap.fill(Qt::red);
+    b.Drag(10, 10, 30, 30);  // moved by (20, 20)
+    char esc = 27;
+    b.box.KeyPress(esc);
+    EXPECT_EQ(b.box.Raster.pixel(30, 30), qRgb(255, 0, 0));  // the centre
+    EXPECT_EQ(b.box.Raster.pixel(21, 21), qRgb(0, 0, 0));    // a corner of the bounds, outside the ellipse
+}
+
+TEST(SurfaceTools, ColourPickerStopsAtTheRasterEdge) {
+    Board b(10, 10);
+    b.box.Raster.setPixel(8, 5, qRgb(10, 20, 30));
+    b.box.Raster.setPixel(3, 3, qRgb(1, 2, 3));
+    b.box.StartAction(std::make_unique<TPickColorAction>(&b.box), true);
+    b.box.MouseDown(Button::Left, 0, 7, 5);
+    b.box.MouseMove(0, 8, 5);
+    EXPECT_EQ(b.box.PenColor, qRgb(10, 20, 30));
+    b.box.MouseMove(0, 12, 5);  // beyond the right edge: the pen keeps its colour
+    EXPECT_EQ(b.box.PenColor, qRgb(10, 20, 30));
+    b.box.MouseUp(Button::Left, 0, 12, 5);
+    b.box.MouseDown(Button::Right, 0, 3, 3);
+    EXPECT_EQ(b.box.BrushColor, qRgb(1, 2, 3));
+    EXPECT_EQ(b.box.PenColor, qRgb(10, 20, 30));
+}
+
+TEST(SurfaceTools, BitmapStampNeverStampsOnePixelTwiceInARow) {
+    Board b(40, 40);
+    QImage stamp(3, 3, QImage::Format_RGB32);
+    stamp.fill(qRgb(0, 0, 255));
+    auto tool = std::make_unique<TDrawBitmapAction>(&b.box, stamp, false, 0, 0);
+    TDrawBitmapAction* t = tool.get();
+    b.box.StartAction(std::move(tool), true);
+    b.box.MouseDown(Button::Left, 0, 10, 10);
+    EXPECT_EQ(t->Stamps, 1);
+    b.box.MouseMove(ssLeft, 11, 10);  // one pixel on: one stamp more
+    EXPECT_EQ(t->Stamps, 2);
+    b.box.MouseMove(ssLeft, 11, 10);
+    EXPECT_EQ(t->Stamps, 2);
+    b.box.MouseMove(ssLeft, 15, 10);
+    EXPECT_EQ(t->Stamps, 6);
+    b.box.MouseUp(Button::Left, 0, 15, 10);
+    b.box.MouseMove(0, 30, 30);  // no button: only the preview moves
+    EXPECT_EQ(t->Stamps, 6);
+    EXPECT_EQ(b.box.Raster.pixel(16, 11), qRgb(0, 0, 255));
+    EXPECT_EQ(b.box.Raster.pixel(17, 11), qRgb(255, 255, 255));
+    EXPECT_EQ(b.box.RasterStepCount(), 1);
+}
+
+TEST(SurfaceTools, BlendingStampPaintsOnlyOnPresses) {
+    Board b(40, 40);
+    QImage stamp(3, 3, QImage::Format_RGB32);
+    stamp.fill(qRgb(0, 0, 255));
+    auto tool = std::make_unique<TDrawBitmapAction>(&b.box, stamp, false, 1, 0);
+    TDrawBitmapAction* t = tool.get();
+    b.box.StartAction(std::move(tool), true);
+    b.box.MouseDown(Button::Left, 0, 10, 10);
+    b.box.MouseMove(ssLeft, 20, 10);
+    EXPECT_EQ(t->Stamps, 1);
+}

@@ -1,0 +1,324 @@
+// The draw box widget driven offscreen by mouse and key events.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/testsupport/qt_widgets_environment.h"
+#include "platform/ui/ui.h"
+#include "rastereditor/surface/colourdialog.h"
+#include "rastereditor/surface/drawboxwidget.h"
+#include "rastereditor/surface/textwindows.h"
+#include "rastereditor/surface/tests/fixtures.h"
+#include "rastereditor/surface/tools.h"
+
+using namespace kavro::rsurface;
+using namespace kavro::rsurface::testing;
+
+namespace {
+
+struct Shown {
+    Shown() {
+        w.resize(200, 160);
+        w.show();
+        w.Box().SetBitmap(first);
+        w.Box().Transformer.SetWorldWindow(0, 200, 0, 160);  // one screen pixel per raster pixel
+    }
+    QImage first = PatternRaster(41, 33);
+    TSGDrawBoxWidget w;
+};
+
+}  // namespace
+
+TEST(SurfaceWidget, SelectMoveCopyPastePaintAndUndoBackToTheFirstPixels) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    Shown s;
+    TSGDrawBox& box = s.w.Box();
+    box.StartAction(std::make_unique<TSelectionAction>(&box, 1), true);
+    // A lasso of four positions back to its start.
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(&s.w, QPoint(20, 4));
+    QTest::mouseMove(&s.w, QPoint(20, 18));
+    QTest::mouseMove(&s.w, QPoint(4, 4));
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(box.FloatSel);
+    const QImage lifted = box.FloatSel->Bitmap;
+    // Ctrl-move: the origin is erased once, with one undo step.
+    QTest::mousePress(&s.w, Qt::LeftButton, Qt::ControlModifier, QPoint(15, 8));
+    QTest::mouseMove(&s.w, QPoint(25, 13));
+    QTest::mouseRelease(&s.w, Qt::LeftButton, Qt::ControlModifier, QPoint(25, 13));
+    EXPECT_TRUE(box.FloatSel->Lifted);
+    EXPECT_EQ(box.FloatSel->Position, QPoint(14, 9));
+    EXPECT_EQ(box.RasterUndo.Count(), 1);
+    EXPECT_EQ(box.Raster.pixel(15, 5), qRgb(255, 255, 255));
+    // Copy special puts the block on the clipboard; paste special gives it back.
+    const auto outline = box.FloatSel->Outline;
+    ASSERT_TRUE(s.w.CopySpecial());
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(kBitmapPtsMime));
+    ASSERT_TRUE(s.w.PasteSpecial());
+    ASSERT_TRUE(box.FloatSel);
+    ASSERT_EQ(box.FloatSel->Outline.size(), outline.size());
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        EXPECT_EQ(box.FloatSel->Outline[i].X, outline[i].X);
+        EXPECT_EQ(box.FloatSel->Outline[i].Y, outline[i].Y);
+    }
+    EXPECT_EQ(box.FloatSel->Bitmap.convertToFormat(QImage::Format_RGB32), lifted.convertToFormat(QImage::Format_RGB32));
+    // A rectangle stretched by its bottom-right handle with Ctrl.
+    box.StartAction(std::make_unique<TSelectionAction>(&box, 0), true);  // commits the pasted copy
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(2, 22));
+    QTest::mouseMove(&s.w, QPoint(8, 28));
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(8, 28));
+    ASSERT_TRUE(box.FloatSel);
+    ASSERT_EQ(box.FloatSel->Bounds(), QRect(2, 22, 6, 6));
+    QTest::mousePress(&s.w, Qt::LeftButton, Qt::ControlModifier, QPoint(9, 29));
+    QTest::mouseMove(&s.w, QPoint(12, 32));
+    QTest::mouseRelease(&s.w, Qt::LeftButton, Qt::ControlModifier, QPoint(12, 32));
+    EXPECT_EQ(box.FloatSel->Bounds(), QRect(2, 22, 10, 10));
+    QTest::keyClick(&s.w, Qt::Key_Escape);  // the stretched pixels merge
+    EXPECT_EQ(box.FloatSel, nullptr);
+    // The pencil paints.
+    box.StartAction(std::make_unique<TFreeHandAction>(&box), true);
+    QTest::mouseClick(&s.w, Qt::LeftButton, {}, QPoint(30, 25));
+    EXPECT_EQ(box.Raster.pixel(30, 25), qRgb(0, 0, 0));
+    int steps = 0;
+    while (box.Undo()) ++steps;
+    EXPECT_GE(steps, 2);
+    EXPECT_EQ(box.Raster, s.first);
+    EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST(SurfaceWidget, KeysReachTheToolAndAFailingToolIsReportedInPolish) {
+    struct Failing : TSGBaseAction {
+        using TSGBaseAction::TSGBaseAction;
+        void KeyPress(char&) override { throw std::runtime_error("Index out of bounds"); }
+    };
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    Shown s;
+    TSGDrawBox& box = s.w.Box();
+    box.StartAction(std::make_unique<TZoomWindowAction>(&box), false);
+    QTest::keyClick(&s.w, Qt::Key_Escape);
+    EXPECT_EQ(box.StackDepth(), 0);
+    box.StartAction(std::make_unique<Failing>(&box), false);
+    QTest::keyClick(&s.w, Qt::Key_A);
+    EXPECT_EQ(box.StackDepth(), 0);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_NE(ui.shown()[0].message.text.find("Narzędzie przerwano"), std::string::npos);
+}
+
+TEST(SurfaceWidget, ABrokenClipboardBlockIsRefusedWithAMessage) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    Shown s;
+    auto* data = new QMimeData;
+    data->setData(kBitmapPtsMime, QByteArray("\xff\xff\xff\x7f" "BM", 6));
+    QApplication::clipboard()->setMimeData(data);
+    EXPECT_FALSE(s.w.PasteSpecial());
+    EXPECT_EQ(s.w.Box().FloatSel, nullptr);
+    EXPECT_EQ(ui.shown().size(), 1u);
+}
+
+TEST(SurfaceWidget, ToolCursorsAreThirtyTwoSquareWithTheirHotSpots) {
+    const std::pair<int, QPoint> cases[] = {{1, {7, 20}}, {3, {5, 5}}, {13, {11, 11}}, {15, {15, 15}}};
+    for (const auto& [n, hot] : cases) {
+        const QCursor c = ToolCursor(n);
+        EXPECT_EQ(c.shape(), Qt::BitmapCursor) << n;
+        EXPECT_EQ(c.bitmap().size(), QSize(32, 32)) << n;
+        EXPECT_EQ(c.hotSpot(), hot) << n;
+    }
+    EXPECT_EQ(ToolCursor(0).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(ToolCursor(16).shape(), Qt::ArrowCursor);
+}
+
+// The pen colour picked by typing into the colour dialog paints the next pixel.
+TEST(SurfaceWidget, ColourTypedIntoTheDialogPaints) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    QTemporaryDir dir;
+    Shown s;
+    TSGDrawBox& box = s.w.Box();
+    for (const char* button : {"sbOK", "sbCancel"}) {
+        TFormcolor dlg(QDir(dir.path()).filePath("pal.ini").toStdString());
+        EXPECT_LE(dlg.width(), 1366);
+        EXPECT_LE(dlg.height(), 768);
+        QTimer::singleShot(0, &dlg, [&dlg, button] {
+            auto* r = dlg.findChild<QLineEdit*>("EdR");
+            auto* g = dlg.findChild<QLineEdit*>("EdG");
+            dlg.activateWindow();
+            r->setFocus();
+            r->selectAll();
+            QTest::keyClicks(r, "200");
+            QTest::keyClick(r, Qt::Key_Tab);
+            g->selectAll();
+            QTest::keyClicks(g, "abc");  // not a number: refused, the old value stays
+            QTest::keyClick(g, Qt::Key_Return);
+            QTest::mouseClick(dlg.findChild<QPushButton*>(button), Qt::LeftButton);
+        });
+        ColourValue c = MakeColour(0, 50, 0);
+        const int result = dlg.Execute(MakeColour(0, 0, 0), c);
+        EXPECT_EQ(result, std::string(button) == "sbOK" ? 1 : 2);
+        EXPECT_EQ(c, MakeColour(200, 50, 0));  // the colour shown last, whatever the button
+        EXPECT_EQ(dlg.findChild<QLineEdit*>("EdG")->text(), "50");
+        box.PenColor = qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+    }
+    ASSERT_EQ(ui.shown().size(), 2u);
+    EXPECT_EQ(ui.shown()[0].message.caption, "Rainbow");
+    box.StartAction(std::make_unique<TFreeHandAction>(&box), true);
+    QTest::mouseClick(&s.w, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(box.Raster.pixel(3, 3), qRgb(200, 50, 0));
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath("pal.ini")));
+}
+
+TEST(SurfaceWidget, TextTypedIntoTheTextWindowIsStampedAndTakenBack) {
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed(&ui);
+    QTemporaryDir dir;
+    Shown s;
+    TSGDrawBox& box = s.w.Box();
+    QImage white(60, 40, QImage::Format_RGB888);
+    white.fill(Qt::white);
+    box.SetBitmap(white);
+    box.Transformer.SetWorldWindow(0, 200, 0, 160);
+    auto tool = std::make_unique<TDrawTextAction>(&box);
+    TDrawTextAction* t = tool.get();
+    box.StartAction(std::move(tool), true);
+    auto* editor = new TfrmTextEditor(QDir(dir.path()).filePath("pal.ini").toStdString());
+    editor->Attach(t);
+    auto* memo = editor->findChild<QPlainTextEdit*>("Memo1");
+    memo->selectAll();
+    QTest::keyClicks(memo, "WW");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "MM");
+    EXPECT_EQ(t->Text, "WW\nMM");
+    QTest::mouseClick(&s.w, Qt::LeftButton, {}, QPoint(2, 2));
+    int inked = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) inked += box.Raster.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(box.RasterUndo.Count(), 1);
+    // Esc in the window closes it and finishes the tool.
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::mouseMove(&s.w, QPoint(5, 5));
+    EXPECT_EQ(box.StackDepth(), 0);
+    ASSERT_TRUE(box.Undo());
+    EXPECT_EQ(box.Raster, white);
+}
+
+TEST(SurfaceWidget, BlockWindowScalesTakeNumbersOnly) {
+    kavro::rdraw::TSGBlockInsert element(0, true);
+    element.ScaleY = 1.5;
+    int refreshed = 0;
+    TfrmBlockInsert w;
+    w.Execute(&element, [&] { ++refreshed; }, nullptr);
+    auto* e2 = w.findChild<QLineEdit*>("Edit2");
+    auto* why = w.findChild<QLabel*>("lblWhy");
+    EXPECT_EQ(e2->text(), "1.5");
+    e2->clear();
+    EXPECT_EQ(element.ScaleY, 1.5);
+    EXPECT_EQ(refreshed, 0);
+    QTest::keyClicks(e2, "2");
+    EXPECT_EQ(element.ScaleY, 2);
+    EXPECT_EQ(refreshed, 1);
+    QTest::keyClicks(e2, "x");  // "2x" is not a number: the scale stays
+    EXPECT_EQ(element.ScaleY, 2);
+    EXPECT_TRUE(why->text().contains("nie jest liczbą"));
+}
+
+// The view samples the raster in its own format: one raster pixel fills
+// d x d screen pixels, and outside the raster the background shows.
+TEST(SurfaceWidget, RenderRasterSamplesEachFormat) {
+    for (auto f : {QImage::Format_Mono, QImage::Format_Indexed8, QImage::Format_RGB888, QImage::Format_RGB32}) {
+        const QImage src = f == QImage::Format_Mono ? PatternRaster(7, 5, QImage::Format_RGB32).convertToFormat(f, Qt::ThresholdDither)
+                                                   : PatternRaster(7, 5, f);
+        for (int d : {1, 4}) {
+            kavro::rdraw::TSGImageGraphicsTransformer t(false);
+            t.SetDeviceRect(0, 0, 39, 29);
+            t.SetWorldWindow(0, 40.0 / d, 0, 30.0 / d);
+            QImage view(40, 30, QImage::Format_RGB32);
+            RenderRaster(src, t, view, qRgb(1, 2, 3));
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const int sx = x / d, sy = y / d;
+                    const QRgb want = (sx < 7 && sy < 5) ? src.pixel(sx, sy) | 0xFF000000u : qRgb(1, 2, 3);
+                    ASSERT_EQ(view.pixel(x, y), want) << f << " d=" << d << " " << x << "," << y;
+                }
+        }
+    }
+}
+
+TEST(SurfaceWidget, ScrollBarsMoveTheViewAndComeBackToTheMiddle) {
+    Shown s;
+    const double x1 = s.w.Box().Transformer.X1;
+    QScrollBar* h = s.w.HorizontalBar();
+    ASSERT_TRUE(h->isVisible());
+    h->setValue(h->maximum());
+    EXPECT_DOUBLE_EQ(s.w.Box().Transformer.X1, x1 + 50);
+    EXPECT_EQ(h->value(), 50);
+}
+
+TEST(SurfaceWidget, PasteSpecialPrefersAPlainBitmap) {
+    Shown s;
+    BitmapPts b;
+    b.outline = {{1, 1}, {5, 1}, {1, 5}};
+    b.bitmap = PatternRaster(5, 5);
+    const std::string block = WriteBitmapPts(b);
+    auto* data = new QMimeData;
+    data->setData(kBitmapPtsMime, QByteArray(block.data(), static_cast<qsizetype>(block.size())));
+    data->setImageData(PatternRaster(3, 2));
+    QApplication::clipboard()->setMimeData(data);
+    ASSERT_TRUE(s.w.PasteSpecial());
+    EXPECT_TRUE(s.w.Box().FloatSel->Outline.empty());
+    EXPECT_EQ(s.w.Box().FloatSel->Bitmap.size(), QSize(3, 2));
+    // A rectangular selection goes out as a plain bitmap.
+    EXPECT_TRUE(s.w.CopySpecial());
+    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat(kBitmapPtsMime));
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
+}
+
+TEST(SurfaceWidget, MarchingOutlineCrawlsTwoPixelsATick) {
+    std::vector<int> seen;
+    std::uint8_t p = 128;
+    for (int i = 0; i < 6; ++i) seen.push_back(p = NextAntsPhase(p));
+    EXPECT_EQ(seen, (std::vector<int>{32, 8, 2, 128, 32, 8}));
+}
+
+TEST(SurfaceWidget, CutPutsThePixelsOnTheClipboardAndPasteBringsThemBack) {
+    Shown s;
+    TSGDrawBox& box = s.w.Box();
+    box.MakeSelection(QRect(1, 1, 4, 3), {});
+    ASSERT_TRUE(s.w.CutSelection());
+    EXPECT_EQ(box.Raster.pixel(2, 2), qRgb(255, 255, 255));
+    const QImage clip = QApplication::clipboard()->image();
+    EXPECT_EQ(clip.convertToFormat(QImage::Format_RGB32), s.first.copy(1, 1, 4, 3).convertToFormat(QImage::Format_RGB32));
+    ASSERT_TRUE(s.w.PasteSpecial());
+    EXPECT_EQ(box.FloatSel->Bitmap.size(), QSize(4, 3));
+    EXPECT_FALSE(TSGDrawBoxWidget().CopySelection());
+}
+
+TEST(SurfaceWidget, GridShowsFromTheLimitOn) {
+    for (auto [d, grid] : {std::pair{3, false}, std::pair{4, true}}) {
+        TSGDrawBox box;
+        QImage white(20, 20, QImage::Format_RGB888);
+        white.fill(Qt::white);
+        box.SetBitmap(white);
+        box.ShowGrid = true;
+        box.GridColor = qRgb(255, 0, 0);
+        box.Transformer.SetDeviceRect(0, 0, 59, 59);
+        box.Transformer.SetWorldWindow(0, 60.0 / d, 0, 60.0 / d);
+        ASSERT_EQ(box.PixelSize(), d);
+        QImage screen(60, 60, QImage::Format_RGB32);
+        QPainter p(&screen);
+        PaintBox(box, p, screen.size(), 128, qRgb(0, 0, 0));
+        p.end();
+        EXPECT_EQ(screen.pixel(d, 1) == qRgb(255, 0, 0), grid) << d;
+        EXPECT_EQ(screen.pixel(1, 1), qRgb(255, 255, 255)) << d;
+    }
+}

@@ -1,0 +1,248 @@
+#include "rastereditor/surface/textwindows.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "rastereditor/surface/colourdialog.h"
+
+namespace kavro::rsurface {
+
+namespace {
+
+QFont ToQFont(const rdraw::TSGFont& f) {
+    QFont q(QString::fromStdString(f.Name));
+    q.setPointSizeF(f.Size > 0 ? f.Size : 9);
+    q.setBold(f.Style & 1);
+    q.setItalic(f.Style & 2);
+    q.setUnderline(f.Style & 4);
+    q.setStrikeOut(f.Style & 8);
+    return q;
+}
+
+const char* const kSizes[] = {"6", "7", "8", "9", "10", "12", "14", "18", "24", "36", "48", "72"};
+
+}  // namespace
+
+TDrawTextAction::TDrawTextAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 13; }
+
+TDrawTextAction::~TDrawTextAction() {
+    if (Editor) {
+        Editor->Detach();
+        Editor->close();
+    }
+}
+
+void TDrawTextAction::Stamp(QPoint p) {
+    QImage work = box_->WorkCopy();
+    QPainter painter(&work);
+    painter.setFont(ToQFont(Font));
+    painter.setPen(QColor(static_cast<int>(Font.Color & 255), static_cast<int>((Font.Color >> 8) & 255),
+                          static_cast<int>((Font.Color >> 16) & 255)));
+    const QString text = QString::fromStdString(Text);
+    const QRect r = painter.fontMetrics().boundingRect(QRect(p, QSize(100000, 100000)), Qt::TextWordWrap, text);
+    painter.drawText(QRect(p, r.size()), Qt::TextWordWrap | Qt::TextDontClip, text);
+    painter.end();
+    box_->StoreWork(work);
+}
+
+void TDrawTextAction::MouseDown(Button, std::uint8_t, int x, int y) {
+    box_->PushRasterUndo();
+    Position = box_->PixelAt(x, y);
+    Stamp(Position);
+    box_->Repaint();
+}
+
+void TDrawTextAction::MouseMove(std::uint8_t, int x, int y) { Position = box_->PixelAt(x, y); }
+
+void TDrawTextAction::KeyPress(char& key) {
+    if (key == 27) Finished = true;
+}
+
+TfrmTextEditor::TfrmTextEditor(std::string palIni, QWidget* parent)
+    : QWidget(parent, Qt::Tool), palIni_(std::move(palIni)) {
+    setWindowTitle("Edytor tekstu");
+    setAttribute(Qt::WA_DeleteOnClose);
+    font_ = new QComboBox;
+    font_->setObjectName("cboFontName");
+    QStringList families = QFontDatabase::families();
+    families.sort();
+    font_->addItems(families);
+    size_ = new QComboBox;
+    size_->setObjectName("CboSize");
+    size_->setEditable(true);
+    for (const char* s : kSizes) size_->addItem(s);
+    auto toggle = [this](const char* name, const char* text) {
+        auto* b = new QToolButton;
+        b->setObjectName(name);
+        b->setText(text);
+        b->setCheckable(true);
+        connect(b, &QToolButton::toggled, this, [this] { ApplyText(); });
+        return b;
+    };
+    bold_ = toggle("BtnBold", "B");
+    ital_ = toggle("BtnItal", "I");
+    under_ = toggle("BtnUnder", "U");
+    swatch_ = new QLabel;
+    swatch_->setObjectName("Shape1");
+    swatch_->setToolTip("Click to change color");
+    swatch_->setFixedSize(24, 20);
+    swatch_->installEventFilter(this);
+    memo_ = new QPlainTextEdit;
+    memo_->setObjectName("Memo1");
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(font_, &QComboBox::currentTextChanged, this, [this] { ApplyText(); });
+    connect(size_, &QComboBox::currentTextChanged, this, [this] { ApplyText(); });
+    connect(memo_, &QPlainTextEdit::textChanged, this, [this] { ApplyText(); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(font_);
+    row->addWidget(size_);
+    row->addWidget(bold_);
+    row->addWidget(ital_);
+    row->addWidget(under_);
+    row->addWidget(swatch_);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(row);
+    all->addWidget(memo_);
+    resize(420, 200);
+}
+
+TfrmTextEditor::~TfrmTextEditor() = default;
+
+void TfrmTextEditor::Attach(TDrawTextAction* tool) {
+    tool_ = tool;
+    tool->Editor = this;
+    updating_ = true;
+    font_->setCurrentText(QString::fromStdString(tool->Font.Name));
+    const double sz = tool->Font.Size;
+    const int idx = size_->findText(QString::number(static_cast<int>(sz)));
+    size_->setCurrentIndex(idx);
+    if (idx < 0) size_->setEditText(QString());
+    bold_->setChecked(tool->Font.Style & 1);
+    ital_->setChecked(tool->Font.Style & 2);
+    under_->setChecked(tool->Font.Style & 4);
+    colour_ = tool->Font.Color;
+    QPixmap px(swatch_->size());
+    px.fill(QColor(static_cast<int>(colour_ & 255), static_cast<int>((colour_ >> 8) & 255), static_cast<int>((colour_ >> 16) & 255)));
+    swatch_->setPixmap(px);
+    memo_->setPlainText(QString::fromStdString(tool->Text));
+    updating_ = false;
+    show();
+}
+
+void TfrmTextEditor::ApplyText() {
+    if (updating_ || !tool_) return;
+    auto& f = tool_->Font;
+    f.Name = font_->currentText().toStdString();
+    bool ok = false;
+    const int size = size_->currentText().trimmed().toInt(&ok);
+    f.Size = ok ? size : 9;
+    f.Style = static_cast<std::uint8_t>((bold_->isChecked() ? 1 : 0) | (ital_->isChecked() ? 2 : 0) |
+                                        (under_->isChecked() ? 4 : 0));
+    f.Color = colour_;
+    tool_->Text = memo_->toPlainText().toStdString();
+}
+
+bool TfrmTextEditor::eventFilter(QObject* o, QEvent* e) {
+    if (o == swatch_ && e->type() == QEvent::MouseButtonPress) {
+        TFormcolor dlg(palIni_, this);
+        ColourValue c = colour_;
+        if (dlg.Execute(colour_, c) == 1) {
+            colour_ = c;
+            QPixmap px(swatch_->size());
+            px.fill(QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+            swatch_->setPixmap(px);
+            ApplyText();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TfrmTextEditor::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TfrmTextEditor::closeEvent(QCloseEvent* e) {
+    if (tool_) {
+        tool_->Editor = nullptr;
+        tool_->Finished = true;
+        tool_ = nullptr;
+    }
+    QWidget::closeEvent(e);
+}
+
+TfrmBlockInsert::TfrmBlockInsert(QWidget* parent) : QWidget(parent, Qt::Tool) {
+    setWindowTitle("Block Insert");
+    blocks_ = new QComboBox;
+    blocks_->setObjectName("cboBlocks");
+    edit1_ = new QLineEdit;
+    edit1_->setObjectName("Edit1");
+    edit2_ = new QLineEdit;
+    edit2_->setObjectName("Edit2");
+    why_ = new QLabel;
+    why_->setObjectName("lblWhy");
+    auto* form = new QFormLayout(this);
+    form->addRow("&Choose block :", blocks_);
+    form->addRow("Scale &X :", edit1_);
+    form->addRow("Scale &Y :", edit2_);
+    form->addRow(why_);
+    connect(blocks_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (updating_ || !element_ || i < 0) return;
+        element_->BlockNumber = i;
+        if (refresh_) refresh_();
+    });
+    connect(edit1_, &QLineEdit::textChanged, this, [this] { ScaleEdited(edit1_, true); });
+    connect(edit2_, &QLineEdit::textChanged, this, [this] { ScaleEdited(edit2_, false); });
+}
+
+void TfrmBlockInsert::Execute(rdraw::TSGBlockInsert* element, std::function<void()> refreshView,
+                              std::function<void()> closed) {
+    element_ = element;
+    refresh_ = std::move(refreshView);
+    closed_ = std::move(closed);
+    updating_ = true;
+    blocks_->clear();
+    for (int i = 0; i < rdraw::SGBlocks().Count(); ++i) blocks_->addItem(QString::number(i + 1));
+    blocks_->setCurrentIndex(element->BlockNumber);
+    const QLocale c = QLocale::c();
+    edit1_->setText(c.toString(element->ScaleX, 'g', 15));
+    edit2_->setText(c.toString(element->ScaleY, 'g', 15));
+    why_->clear();
+    updating_ = false;
+    show();
+}
+
+void TfrmBlockInsert::ScaleEdited(QLineEdit* edit, bool x) {
+    if (updating_ || !element_) return;
+    const QString t = edit->text().trimmed();
+    if (t.isEmpty()) return;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v)) {
+        why_->setText(QString("„%1” nie jest liczbą; skala pozostała %2.")
+                          .arg(t, QLocale::c().toString(x ? element_->ScaleX : element_->ScaleY, 'g', 15)));
+        return;
+    }
+    why_->clear();
+    if (x) element_->SetScaleX(v);
+    else element_->SetScaleY(v);
+    if (refresh_) refresh_();
+}
+
+void TfrmBlockInsert::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    if (closed_) closed_();
+}
+
+}  // namespace kavro::rsurface
