@@ -81,10 +81,14 @@ std::optional<ExportModeLayout> LayoutForMode(const std::string& mode) {
         l.ShowCode = l.ShowTarget = true;
         l.PanelGeoInfo = true;
         l.HasPointsRow = true;
+        l.Built = true;
     } else if (mode == "gi26") {
         l = layout("gi26", "Eksport do GeoInfo 2.6", "Kod ob.", "Nazwa struktury GeoInfo");
         l.ShowCode = l.ShowTarget = true;
         l.PanelGeoInfo = true;
+        l.FileFilter = "Pliki WSD (*.wsd)|*.wsd|;Pliki TXT (*.TXT)|*.TXT|";
+        l.FileExtension = "txt";
+        l.Built = true;
     } else if (mode == "ew") {
         l = layout("ew", "Eksport do EwMapy", "Kod obiektów", "Plik EwMapy");
         l.ShowTarget = true;

@@ -239,6 +239,7 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
             }
             return true;
         }
+        case CommandId::GeoInfo2:
         case CommandId::Tango1:
         case CommandId::EWMapa1:
         case CommandId::EWMapa2:
@@ -250,7 +251,12 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
                                                          ProgramBinFile("Kody-Ewmapa.txt")};
             env.Zone1965 = GlobalOptions ? GlobalOptions->Zone1965 : 0;
             env.NobelFile = ProgramBinFile("nobel.ini");
-            const char* mode = id == CommandId::Tango1    ? "etango"
+            env.AreaDecimals = GlobalOptions ? GlobalOptions->AreaDecimals : 0;
+            env.AreaUnit = GlobalOptions ? GlobalOptions->AreaUnit : std::string("m2");
+            const std::string geoInfo = GeoInfoExportMode(GlobalOptions ? GlobalOptions->CodeSet : 0);
+            if (id == CommandId::GeoInfo2 && geoInfo.empty()) return true;
+            const char* mode = id == CommandId::GeoInfo2  ? geoInfo.c_str()
+                               : id == CommandId::Tango1    ? "etango"
                                : id == CommandId::EWMapa1 ? "ew"
                                : id == CommandId::EWMapa2 ? "ewi"
                                : id == CommandId::Nobel1  ? "nobel"

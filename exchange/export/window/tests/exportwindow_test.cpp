@@ -96,7 +96,8 @@ TEST_F(ExportWindowTest, EveryModeHasItsLayout) {
         {"ms", "Eksport do Microstation - Skala mapy 1:500", "&Eksportuj", false, 4},
         {"mi", "Eksport do Map Info", "&Eksportuj", true, 4},
         {"imi", "Import z Map Info na wybraną warstwe", "&Importuj", true, 4},
-        {"gi", "Eksport do GeoInfo", "&Eksportuj", false, 5},
+        {"gi", "Eksport do GeoInfo", "&Eksportuj", true, 5},
+        {"gi26", "Eksport do GeoInfo 2.6", "&Eksportuj", true, 4},
         {"ewi", "Import z EwMapy na wybraną warstwe", "&Importuj", true, 5},
         {"etango", "Export do TANGO", "&Eksportuj", true, 4},
     };
