@@ -412,7 +412,9 @@ GeoInfoExportResult ExportGeoInfoBatch(Ttabele& table, const std::string& folder
 std::string GeoInfo26Bytes(Ttabele& table, const GeoInfoExportRequest& req) {
     Context c{table, req, Points(table)};
     Writer w;
-    w.line(std::string("#_Punkty=Kod;Dotychczasowy_numer;") + kCoordinateColumns);
+    // The vertex columns as the vertex lines hold them, so that the objects'
+    // points come back with their coordinates, sheet and precinct.
+    w.line(std::string("#_PUNKTY=Kod;Dotychczasowy_numer;") + kCoordinateColumns + ";Numer_arkusza_ew;Numer_obrębu");
     for (int pass = 0; pass < 2; ++pass)
         for (const GeoInfoExportRow& row : req.Rows) {
             if (row.IsPointsRow || pointSectionName(row.Name) != (pass == 0)) continue;

@@ -237,7 +237,7 @@ TEST_F(GeoInfoExportTest, Gi26SectionsPointsFirstAreasInTheUnit) {
     std::vector<std::string> heads;
     for (const std::string& l : lines)
         if (l.rfind("#", 0) == 0) heads.push_back(l);
-    const std::vector<std::string> want{"#_Punkty=Kod;Dotychczasowy_numer;" + kXYH,
+    const std::vector<std::string> want{"#_PUNKTY=Kod;Dotychczasowy_numer;" + kXYH + ";Numer_arkusza_ew;Numer_obrębu",
                                         "#PUNKTY OSNOWY=Kod;Dotychczasowy_numer;" + kXYH,
                                         "#KONIEC",
                                         "#OSNOWA2=Kod;Dotychczasowy_numer;" + kXYH,
