@@ -547,6 +547,8 @@ GeoInfoImportResult ImportGeoInfoBytes(Ttabele& table, std::string_view bytes, c
     };
     const std::vector<GeoInfoRecord> records = ReadGeoInfoRecords(text, config, chosen, codeOf, stop);
     try {
+        // The sections' layers, their sets and columns are made first, each
+        // change of structure on its own; the rows then go in as one edit.
         Importer im(table, config, r);
         if (!im.prepare(records)) return r;
         im.run(records);
