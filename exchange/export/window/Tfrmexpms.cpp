@@ -253,6 +253,7 @@ void Tfrmexpms::build() {
     gridgeo = new QTableWidget(0, 3, pgi);
     gridgeo->setObjectName("gridgeo");
     gridgeo->setHorizontalHeaderLabels({"Ozn.", "Pole Kavro", "Pole Geo-Info"});
+    gridgeo->setItemDelegate(new EnterDelegate(gridgeo, [this] { nextEditableCell(gridgeo); }));
     gridgeo->setEnabled(o.ExtraInfo);
     connect(chkdod, &QCheckBox::toggled, gridgeo, &QWidget::setEnabled);
     connect(gridgeo, &QTableWidget::cellChanged, this, [this](int r, int c) {
@@ -748,7 +749,7 @@ void Tfrmexpms::BitBtn1Click() {
     } else if (state_.Mode == "gi26") {
         QFileDialog d(this);
         d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setNameFilter(nameFilter(state_.Layout.FileFilter));
+        d.setNameFilters({"Pliki WSD (*.wsd)", "Pliki TXT (*.TXT)"});
         d.setDefaultSuffix(q(state_.Layout.FileExtension));
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
             state_.OutputFile = d.selectedFiles().front().toStdString();
