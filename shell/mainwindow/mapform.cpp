@@ -543,7 +543,8 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::itm_mapa_tab, CommandId::Wczytajraster1,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
     CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::itm_podz, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed,
-    CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21,
+    CommandId::GeoInfo2, CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1,
+    CommandId::Microstationv21,
     CommandId::EWMapa1, CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19,
     CommandId::TBItem16, CommandId::tb_imp_pocket_kavro};
 

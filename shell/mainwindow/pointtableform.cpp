@@ -105,7 +105,7 @@ constexpr CommandId kTableRoutedCommands[] = {
     CommandId::itm_podglad_mapy, CommandId::Pliktextowy2, CommandId::Pliktextowy1, CommandId::Leica1,
     CommandId::N8znakw1, CommandId::N16znakw1, CommandId::TopconGTS1, CommandId::TopconSSS1,
     CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::MetafileWMF1,
-    CommandId::TransmisjawWorkAbout1, CommandId::itm_transm, CommandId::Tango1, CommandId::Tango2,
+    CommandId::TransmisjawWorkAbout1, CommandId::itm_transm, CommandId::GeoInfo2, CommandId::Tango1, CommandId::Tango2,
     CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21, CommandId::EWMapa1,
     CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19,
     CommandId::tb_imp_pocket_kavro};
