@@ -81,10 +81,14 @@ std::optional<ExportModeLayout> LayoutForMode(const std::string& mode) {
         l.ShowCode = l.ShowTarget = true;
         l.PanelGeoInfo = true;
         l.HasPointsRow = true;
+        l.Built = true;
     } else if (mode == "gi26") {
         l = layout("gi26", "Eksport do GeoInfo 2.6", "Kod ob.", "Nazwa struktury GeoInfo");
         l.ShowCode = l.ShowTarget = true;
         l.PanelGeoInfo = true;
+        l.FileFilter = "Pliki WSD (*.wsd)|*.wsd|Pliki TXT (*.TXT)|*.TXT|";
+        l.FileExtension = "txt";
+        l.Built = true;
     } else if (mode == "ew") {
         l = layout("ew", "Eksport do EwMapy", "Kod obiektów", "Plik EwMapy");
         l.ShowTarget = true;
@@ -194,6 +198,8 @@ std::vector<ExportLayerRow> BuildExportRows(const std::string& mode, Ttabele& t)
             else if (kind == "b") r.Code = gi ? "EBUO" : "ESBUN", ext = ".bud";
             else r.Code = "BAS";
             r.Target = gi ? cut(r.Name, 8) + ext : r.Name;
+            // A batch file's name holds no folder.
+            if (gi) std::replace_if(r.Target.begin(), r.Target.end(), [](char c) { return c == '/' || c == '\\'; }, '_');
             if (opis.hasField("Zbior") && opis["Zbior"].asBool())
                 r.Fields = dataSetFields(t, nr, opis.hasField("Typ_z") && opis["Typ_z"].asBool());
         }

@@ -12,12 +12,14 @@
 #include "core/store/Ttabele.h"
 #include "exchange/ewmapa/gw.h"
 #include "exchange/geoinfo/geoinfo.h"
+#include "exchange/geoinfo/window/TGeoInfo.h"
 #include "exchange/grf/grf.h"
 #include "exchange/tango/tango.h"
 #include "map/window/Tmapa.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
 #include "project/database/Tfrmliwa.h"
+#include "settings/paths.h"
 #include "shell/mainwindow/TMainForm.h"
 #include "shell/mainwindow/mapform.h"
 #include "shell/mainwindow/textcompare.h"
@@ -66,8 +68,17 @@ bool RunGrfImport(QWidget* parent, Ttabele& table) {
 }
 
 void RunGeoInfoImport(QWidget* parent, Ttabele& table, int codeSet, TMainForm* form) {
-    if (GeoInfoImportVariant(codeSet) != GeoInfoVariant::TableReader) return;
+    const GeoInfoVariant variant = GeoInfoImportVariant(codeSet);
+    if (variant == GeoInfoVariant::None) return;
     const std::string name = table.TableName();
+    if (variant == GeoInfoVariant::Importer) {
+        {
+            kavro::exchange::geoinfo::TGeoInfo importer(parent, table, ProgramBinFile("geoinfo.ini"));
+            importer.ImportFiles();
+        }
+        if (form) RedrawMapWindows(*form, name);
+        return;
+    }
     {
         const kavro::exchange::geoinfo::GeoInfoFilter f =
             kavro::exchange::geoinfo::GeoInfoFileFilter(table.HasMapTables());

@@ -543,7 +543,8 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::itm_mapa_tab, CommandId::Wczytajraster1,
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
     CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::itm_podz, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed,
-    CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21,
+    CommandId::GeoInfo2, CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1,
+    CommandId::Microstationv21,
     CommandId::EWMapa1, CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19,
     CommandId::TBItem16, CommandId::tb_imp_pocket_kavro};
 
@@ -723,6 +724,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::Microstationv21:
             kavro::dgn::ExportDgnFile(this, content_->Controller().Table(), ProgramBinFile("wzor.dgn"));
             return true;
+        case CommandId::GeoInfo2:
         case CommandId::Tango1:
         case CommandId::AutoCadDXF1:
         case CommandId::MapInfo301:
@@ -731,7 +733,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::EWMapa2:
         case CommandId::InRoads1:
         case CommandId::Nobel1: {
-            // The export dialog in mode "dxf", "mi", "etango", "imi", "ew", "ewi" or "inroads", its range
+            // The export dialog in mode "gi", "gi26", "dxf", "mi", "etango", "imi", "ew", "ewi" or "inroads", its range
             // test on this window's view.
             kavro::mapwindow::MapController& c = content_->Controller();
             const kavro::exchange::MapWindowView view = exportView(c);
@@ -741,7 +743,12 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
                                                          ProgramBinFile("Kody-Ewmapa.txt")};
             env.Zone1965 = GlobalOptions ? GlobalOptions->Zone1965 : 0;
             env.NobelFile = ProgramBinFile("nobel.ini");
-            const char* mode = id == CommandId::AutoCadDXF1 ? "dxf"
+            env.AreaDecimals = GlobalOptions ? GlobalOptions->AreaDecimals : 0;
+            env.AreaUnit = GlobalOptions ? GlobalOptions->AreaUnit : std::string("m2");
+            const std::string geoInfo = GeoInfoExportMode(GlobalOptions ? GlobalOptions->CodeSet : 0);
+            if (id == CommandId::GeoInfo2 && geoInfo.empty()) return true;
+            const char* mode = id == CommandId::GeoInfo2    ? geoInfo.c_str()
+                               : id == CommandId::AutoCadDXF1 ? "dxf"
                                : id == CommandId::MapInfo301 ? "mi"
                                : id == CommandId::Tango1     ? "etango"
                                : id == CommandId::EWMapa1    ? "ew"

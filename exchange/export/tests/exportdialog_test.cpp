@@ -45,7 +45,8 @@ TEST_F(ExportDialogTest, RowsOfTheModes) {
     EXPECT_EQ(gi[3].Code, "EDZI");
     EXPECT_EQ(gi[3].Target, "Działki.dzi");
     EXPECT_EQ(gi[2].Code, "BAS");
-    EXPECT_EQ(gi[2].Target, "Budynki/.inn") << "the first 8 characters of the name";
+    EXPECT_EQ(gi[2].Target, "Budynki_.inn") << "the first 8 characters of the name, no folder in it";
+    EXPECT_EQ(BuildExportRows("gi26", t)[1].Target, "Budynki/ściany:1") << "a structure name as it is";
     EXPECT_EQ(BuildExportRows("gi26", t)[2].Code, "ESDZI");
 
     const auto ewi = BuildExportRows("ewi", t);
@@ -62,8 +63,8 @@ TEST_F(ExportDialogTest, LayoutsOfEveryMode) {
         EXPECT_FALSE(l->Caption.empty()) << mode;
         EXPECT_EQ(l->ActionCaption, l->Import ? "&Importuj" : "&Eksportuj") << mode;
         EXPECT_EQ(l->Built, mode == "dxf" || mode == "mi" || mode == "imi" || mode == "etango" || mode == "ew" ||
-                                mode == "inroads" || mode == "ewi" || mode == "nobel")
-            << "only the DXF, MIF, TANGO, EWMAPA and Nobel runs are built";
+                                mode == "inroads" || mode == "ewi" || mode == "nobel" || mode == "gi" || mode == "gi26")
+            << "only the DXF, MIF, TANGO, EWMAPA, Nobel and GEO-INFO runs are built";
     }
     EXPECT_FALSE(LayoutForMode("DXF")) << "modes are compared exactly";
     EXPECT_EQ(LayoutForMode("dxf")->TargetHeading, "Warstwa Auto Cad'a");

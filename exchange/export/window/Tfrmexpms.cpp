@@ -33,6 +33,7 @@
 #include "exchange/ewmapa/ewmapa.h"
 #include "exchange/export/exportsettings.h"
 #include "exchange/export/window/Tfrmsigi.h"
+#include "exchange/geoinfo/geoinfoexport.h"
 #include "exchange/mif/mif.h"
 #include "exchange/nobel/nobel.h"
 #include "exchange/tango/tango.h"
@@ -232,6 +233,7 @@ void Tfrmexpms::build() {
     gridgeo = new QTableWidget(0, 3, pgi);
     gridgeo->setObjectName("gridgeo");
     gridgeo->setHorizontalHeaderLabels({"Ozn.", "Pole Kavro", "Pole Geo-Info"});
+    gridgeo->setItemDelegate(new EnterDelegate(gridgeo, [this] { nextEditableCell(gridgeo); }));
     gridgeo->setEnabled(o.ExtraInfo);
     connect(chkdod, &QCheckBox::toggled, gridgeo, &QWidget::setEnabled);
     connect(gridgeo, &QTableWidget::cellChanged, this, [this](int r, int c) {
@@ -722,6 +724,17 @@ void Tfrmexpms::BitBtn1Click() {
         importEwmapa();
     } else if (state_.Mode == "nobel") {
         exportNobel();
+    } else if (state_.Mode == "gi") {
+        exportGeoInfo({});
+    } else if (state_.Mode == "gi26") {
+        QFileDialog d(this);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setNameFilters({"Pliki WSD (*.wsd)", "Pliki TXT (*.TXT)"});
+        d.setDefaultSuffix(q(state_.Layout.FileExtension));
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
+            state_.OutputFile = d.selectedFiles().front().toStdString();
+            exportGeoInfo(state_.OutputFile);
+        }
     } else if (state_.Mode == "etango") {
         QFileDialog d(this);
         d.setAcceptMode(QFileDialog::AcceptSave);
@@ -780,6 +793,36 @@ void Tfrmexpms::exportTango() {
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const tango::TangoExportResult r = tango::ExportTangoFile(table_, state_.OutputFile, request);
+    QApplication::restoreOverrideCursor();
+    if (!r.Done && !r.Error.empty()) kavro::ui::showError(r.Error);
+}
+
+void Tfrmexpms::exportGeoInfo(const std::string& fileName) {
+    geoinfo::GeoInfoExportRequest request;
+    for (const ExportLayerRow& row : state_.Rows) {
+        if (!row.Selected) continue;
+        geoinfo::GeoInfoExportRow r{row.Name, row.IsPointsRow, row.Code, row.Target, {}};
+        if (row.Fields)
+            for (const ExportFieldRow& f : *row.Fields)
+                if (f.Selected) r.Fields.push_back({f.SourceField, f.TargetField});
+        request.Rows.push_back(std::move(r));
+    }
+    request.ExtraInfo = state_.Options.ExtraInfo;
+    request.MarkedOnly = state_.Options.MarkedOnly;
+    request.WhollyInside = state_.Options.WhollyInside;
+    request.InRange = [this](bool whollyInside, double minX, double minY, double maxX, double maxY) {
+        return InExportRange(whollyInside, minX, minY, maxX, maxY);
+    };
+    request.Stop = [this] { return state_.Cancelled; };
+    request.Pump = [] { QCoreApplication::processEvents(); };
+    request.AreaDecimals = env_.AreaDecimals;
+    request.AreaUnit = env_.AreaUnit;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BitBtn1->setEnabled(false);  // "&Anuluj" stays live while the rows are written
+    const geoinfo::GeoInfoExportResult r = state_.Mode == "gi"
+                                               ? geoinfo::ExportGeoInfoBatch(table_, env_.ExportFolder, request)
+                                               : geoinfo::ExportGeoInfo26File(table_, fileName, request);
+    BitBtn1->setEnabled(true);
     QApplication::restoreOverrideCursor();
     if (!r.Done && !r.Error.empty()) kavro::ui::showError(r.Error);
 }

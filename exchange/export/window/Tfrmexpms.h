@@ -3,7 +3,7 @@
 // layers: the layer grid with its targets and colours, the options of the
 // mode, the range of the export and, in mode "dxf", the line types. Its
 // action button runs the mode's writer (built: "dxf", "mi", "imi", "etango", "ew",
-// "inroads", "ewi", "nobel"); both buttons keep
+// "inroads", "ewi", "nobel", "gi", "gi26"); both buttons keep
 // the settings in export.ini.
 #include <QDialog>
 
@@ -40,6 +40,8 @@ struct ExportDialogEnvironment {
     std::string EwmapaCodeFile;    // <ProgramDir>/bin/Kody-Ewmapa.txt
     int Zone1965 = 0;              // written into TANGO headers
     std::string NobelFile{};       // <ProgramDir>/bin/nobel.ini
+    int AreaDecimals = 0;          // areas of the GEO-INFO files
+    std::string AreaUnit = "m2";   // "ha", " a" or "m2"
 };
 
 // The open dialog of "imi" (its name filter; several files); empty: the
@@ -119,6 +121,7 @@ private:
     void loadEwmapaCodes();
     void exportMif();
     void exportTango();
+    void exportGeoInfo(const std::string& fileName);
     void importMif();
     void exportEwmapa();
     void exportNobel();

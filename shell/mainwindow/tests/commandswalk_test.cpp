@@ -687,9 +687,9 @@ TEST_F(Walk, EveryCommandOpensOrChangesWhatItShould) {
                                  EXPECT_EQ(mapDoc->colour, 0x336699);
                              }};
 
-    // The Geo-Info imports reach the map window under a code set that
-    // enables all three; the metafile item reaches the map window.
-    for (Id id : {Id::GeoInfo1, Id::GeoInfo261, Id::GeoInfo20001})
+    // The Geo-Info imports and export reach the map window under a code set
+    // that enables them all; the metafile item reaches the map window.
+    for (Id id : {Id::GeoInfo1, Id::GeoInfo261, Id::GeoInfo20001, Id::GeoInfo2})
         effects[id] = {[&] {
                            closeAll();
                            options.CodeSet = 4;

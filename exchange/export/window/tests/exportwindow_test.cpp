@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "core/datasets/layerdatasets.h"
 #include "exchange/export/tests/exportmap_fixture.h"
 #include "exchange/export/window/Tfrmexpms.h"
 #include "core/store/Ttabele.h"
@@ -97,7 +98,8 @@ TEST_F(ExportWindowTest, EveryModeHasItsLayout) {
         {"ms", "Eksport do Microstation - Skala mapy 1:500", "&Eksportuj", false, 4},
         {"mi", "Eksport do Map Info", "&Eksportuj", true, 4},
         {"imi", "Import z Map Info na wybraną warstwe", "&Importuj", true, 4},
-        {"gi", "Eksport do GeoInfo", "&Eksportuj", false, 5},
+        {"gi", "Eksport do GeoInfo", "&Eksportuj", true, 5},
+        {"gi26", "Eksport do GeoInfo 2.6", "&Eksportuj", true, 4},
         {"ewi", "Import z EwMapy na wybraną warstwe", "&Importuj", true, 5},
         {"etango", "Export do TANGO", "&Eksportuj", true, 4},
     };
@@ -254,6 +256,58 @@ TEST_F(ExportWindowTest, GridSelectionAndCancelKeepsTheSettings) {
     Tfrmexpms again("dxf", table(), std::nullopt, env());
     EXPECT_EQ(again.grid->item(1, 5)->text(), "Mury");
     EXPECT_EQ(again.grid->item(2, 0)->checkState(), Qt::Unchecked);
+}
+
+// "gi26": the field grid's GEO-INFO names typed by keys (Enter stores and
+// moves on) head the section of the file chosen; "gi" writes its batch
+// files into the export folder.
+TEST_F(ExportWindowTest, GeoInfoFilesWithTheTypedFieldNames) {
+    fillMap();
+    ASSERT_TRUE(CreateLayerDataSet(table(), 3, 2));
+    const std::string out = ProgramDir + "/export/wymiana.txt";
+    {
+        Tfrmexpms d("gi26", table(), std::nullopt, env());
+        d.show();
+        int parcels = -1;
+        for (int r = 0; r < d.grid->rowCount(); ++r)
+            if (d.grid->item(r, 1)->text() == QString::fromUtf8("Działki")) parcels = r;
+        ASSERT_GE(parcels, 0);
+        d.grid->setCurrentCell(parcels, 1);
+        ASSERT_GT(d.gridgeo->rowCount(), 2);
+        QTableWidget* g = d.gridgeo;
+        g->setFocus();
+        g->setCurrentCell(0, 2);
+        QApplication::processEvents();
+        const auto editor = [g]() -> QWidget* {
+            for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+                if (e->isVisible()) return e;
+            return g;
+        };
+        for (const QString name : {QString("NUMER"), QString("KOD")}) {
+            for (QChar ch : name) QTest::keyClicks(editor(), QString(ch));
+            QTest::keyClick(editor(), Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(g->currentRow(), 2) << "Enter moves to the next row's name";
+        EXPECT_EQ(g->item(0, 2)->text(), "NUMER");
+        EXPECT_EQ(g->item(1, 2)->text(), "KOD");
+        runAction(d, {QString::fromStdString(out)});
+        EXPECT_TRUE(fileDialogShown);
+        EXPECT_EQ(filters, "Pliki WSD (*.wsd);;Pliki TXT (*.TXT)");
+    }
+    EXPECT_TRUE(shown().empty());
+    std::ifstream in(out, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // "Działki" in code page 852: ł is 0x88.
+    EXPECT_NE(text.find("\r\n#Dzia\x88ki=NUMER;KOD;"), std::string::npos) << text.substr(0, 300);
+
+    {
+        Tfrmexpms d("gi", table(), std::nullopt, env());
+        d.BitBtn1->click();
+    }
+    EXPECT_TRUE(shown().empty()) << shown().front().message.text;
+    EXPECT_TRUE(std::filesystem::exists(ProgramDir + "/export/T1.wsp"));
+    EXPECT_TRUE(std::filesystem::exists(ProgramDir + "/export/Dzia\xc5\x82ki.dzi"));
 }
 
 // "mi": the selected layers' open and closed objects into the file chosen
