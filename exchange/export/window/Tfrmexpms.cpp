@@ -233,7 +233,7 @@ void Tfrmexpms::build() {
     gridgeo = new QTableWidget(0, 3, pgi);
     gridgeo->setObjectName("gridgeo");
     gridgeo->setHorizontalHeaderLabels({"Ozn.", "Pole Kavro", "Pole Geo-Info"});
-    gridgeo->setItemDelegate(new EnterDelegate(gridgeo, [this] { nextEditableCell(gridgeo); }));
+    gridgeo->setItemDelegate(new kavro::ui::EnterDelegate(gridgeo, [this] { nextEditableCell(gridgeo); }));
     gridgeo->setEnabled(o.ExtraInfo);
     connect(chkdod, &QCheckBox::toggled, gridgeo, &QWidget::setEnabled);
     connect(gridgeo, &QTableWidget::cellChanged, this, [this](int r, int c) {
