@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exchange/odbc/odbcreader.h"
+#include "platform/testsupport/sanitizers.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ protected:
             GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) is not installed; scripts/install-deps installs it";
     }
     std::string dir_;
+    // unixODBC keeps what it reads of its ini files in a module it unloads.
+    kavro::testing::LeaksIgnored odbcKeeps_;
 };
 
 TEST_F(OdbcReaderTest, RowsAsIsqlReadsThem) {

@@ -43,6 +43,7 @@
 #include "core/datasets/datasetmarks.h"
 #include "core/datasets/tests/datasets_fixture.h"
 #include "platform/testsupport/qt_widgets_environment.h"
+#include "platform/testsupport/sanitizers.h"
 #include "core/reports/markup.h"
 #include "core/reports/rtfconvert.h"
 #include "core/reports/tests/libreoffice.h"
@@ -1395,6 +1396,8 @@ TEST_F(AccessLinkTest, TheAccessPanelFollowsFiltersAndIsReleased) {
 // driver, under a private ODBCSYSINI, chosen by source and table, kept as
 // odbc:<DSN> and back with the set.
 TEST_F(AccessLinkTest, AnOdbcSourcesTableAsALinkFrame) {
+    // unixODBC keeps what it reads of its ini files in a module it unloads.
+    const kavro::testing::LeaksIgnored odbcKeeps;
     if (!std::filesystem::exists("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"))
         GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) is not installed";
     const std::string dir = root_ + "/odbc";
