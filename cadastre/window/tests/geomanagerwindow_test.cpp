@@ -65,9 +65,8 @@ protected:
         fs::create_directories(project);
         fs::create_directories(bin);
         fs::create_directories(path("in"));
-        for (const auto& e : fs::directory_iterator(geoBuildBin()))
-            if (e.path().filename().string().rfind("teryt2.", 0) == 0)
-                fs::copy_file(e.path(), fs::path(bin) / e.path().filename());
+        // The register alone: its -shm and -wal come and go while other tests read it.
+        fs::copy_file(fs::path(geoBuildBin()) / "teryt2.db", fs::path(bin) / "teryt2.db");
         tables = std::make_unique<Tlisttabele>(project);
         env.ProjectDir = project;
         env.BinDir = bin;
