@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "cadastre/window/dialogbuttons.h"
 #include "cadastre/swdetasks.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
@@ -67,22 +68,12 @@ Tcit_or_dlg::Tcit_or_dlg(QWidget* owner, std::string projectDir, const CitOrigin
     eUor->setValidator(new QIntValidator(-99999, 999999, eUor));
     auto* uor = new QFormLayout;
     uor->addRow(QStringLiteral("UOR per SU:"), eUor);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName("OKBtn");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Anuluj"), this);
-    cancel->setObjectName("CancelBtn");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = kavro::cadastre::OkCancelRow(this, [this] { OKBtnClick(); });
     auto* v = new QVBoxLayout(this);
     v->addWidget(read);
     v->addWidget(shift);
     v->addLayout(uor);
     v->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tcit_or_dlg::OKBtnClick() {

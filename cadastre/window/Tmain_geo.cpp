@@ -15,6 +15,7 @@
 #include <exception>
 #include <memory>
 
+#include "cadastre/window/dialogbuttons.h"
 #include "cadastre/geosketch.h"
 #include "cadastre/window/Tgeo_opc_dlg.h"
 #include "core/store/Tlisttabele.h"
@@ -86,18 +87,7 @@ std::string twoDigits(int v) {
 }  // namespace
 
 Tmain_geo* Tmain_geo::ShowManager(QWidget* owner, GeoManagerEnv env) {
-    if (!GeoManagerWindow) {
-        GeoManagerWindow = new Tmain_geo(owner, std::move(env));
-        GeoManagerWindow->adjustSize();
-        if (owner) {
-            const QRect main = owner->window()->frameGeometry();
-            GeoManagerWindow->move(main.center() - GeoManagerWindow->rect().center());
-        }
-        GeoManagerWindow->show();
-    }
-    GeoManagerWindow->raise();
-    GeoManagerWindow->activateWindow();
-    return GeoManagerWindow;
+    return kavro::cadastre::ShowOnce(GeoManagerWindow, owner, [&] { return new Tmain_geo(owner, std::move(env)); });
 }
 
 Tmain_geo* Tmain_geo::Current() { return GeoManagerWindow; }

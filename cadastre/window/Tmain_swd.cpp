@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 
+#include "cadastre/window/dialogbuttons.h"
 #include "cadastre/centroidmap.h"
 #include "cadastre/swdetasks.h"
 #include "cadastre/window/Tswd_metr_dlg.h"
@@ -31,19 +32,7 @@ QToolButton* button(QWidget* parent, const char* name, const QString& caption) {
 }  // namespace
 
 Tmain_swd* Tmain_swd::ShowModule(QWidget* owner, SwdModuleEnv env) {
-    if (!CentroidModuleWindow) {
-        CentroidModuleWindow = new Tmain_swd(owner, std::move(env));
-        CentroidModuleWindow->adjustSize();
-        // Over the middle of the main window, clear of its menus.
-        if (owner) {
-            const QRect main = owner->window()->frameGeometry();
-            CentroidModuleWindow->move(main.center() - CentroidModuleWindow->rect().center());
-        }
-        CentroidModuleWindow->show();
-    }
-    CentroidModuleWindow->raise();
-    CentroidModuleWindow->activateWindow();
-    return CentroidModuleWindow;
+    return kavro::cadastre::ShowOnce(CentroidModuleWindow, owner, [&] { return new Tmain_swd(owner, std::move(env)); });
 }
 
 Tmain_swd* Tmain_swd::Current() { return CentroidModuleWindow; }

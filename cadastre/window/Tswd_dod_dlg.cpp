@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "cadastre/window/dialogbuttons.h"
+
 using kavro::swde::TerytRow;
 
 Tswd_dod_dlg::Tswd_dod_dlg(QWidget* owner, std::string terytPath) : QDialog(owner), terytPath_(std::move(terytPath)) {
@@ -40,15 +42,10 @@ Tswd_dod_dlg::Tswd_dod_dlg(QWidget* owner, std::string terytPath) : QDialog(owne
     form->addRow(QStringLiteral("Identyfikator:"), eId);
     form->addRow(QStringLiteral("Nazwa:"), eNazwa);
     form->addRow(QStringLiteral("Nr. ark. mapy:"), eArk);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName("OKBtn");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Anuluj"), this);
-    cancel->setObjectName("CancelBtn");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = kavro::cadastre::OkCancelRow(this, [this] { OKBtnClick(); }, [this] {
+        task_.reset();
+        reject();
+    });
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addWidget(group);
@@ -56,11 +53,6 @@ Tswd_dod_dlg::Tswd_dod_dlg(QWidget* owner, std::string terytPath) : QDialog(owne
     for (const TerytRow& r : woj_) cbWoj->addItem(QString::fromStdString(r.Nazwa));
     connect(cbWoj, &QComboBox::currentIndexChanged, this, [this] { fillCounties(); });
     connect(cbPow, &QComboBox::currentIndexChanged, this, [this] { fillCommunes(); });
-    connect(ok, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        task_.reset();
-        reject();
-    });
     fillCounties();
 }
 

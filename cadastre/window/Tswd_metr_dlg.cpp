@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "cadastre/window/dialogbuttons.h"
 #include "cadastre/swdetasks.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
@@ -78,23 +79,13 @@ Tswd_metr_dlg::Tswd_metr_dlg(QWidget* owner, std::string projectDir, std::string
     deKalib = dateField(dates, "deKalib", m.DataK);
     dd->addRow(QStringLiteral("Skanowania:"), deSkan);
     dd->addRow(QStringLiteral("Kalibracji:"), deKalib);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName("OKBtn");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Anuluj"), this);
-    cancel->setObjectName("CancelBtn");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = kavro::cadastre::OkCancelRow(this, [this] { OKBtnClick(); });
     auto* v = new QVBoxLayout(this);
     v->addLayout(where);
     v->addWidget(district);
     v->addLayout(data);
     v->addWidget(dates);
     v->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tswd_metr_dlg::OKBtnClick() {
