@@ -215,7 +215,9 @@ TEST_F(RepositoryFrameTest, TheSampleGoesIntoTheRepositoryWithACommentAndComesBa
         ASSERT_NE(f, nullptr) << d.metaObject()->className();
         EXPECT_EQ(f->windowTitle(), "Wybór katalogu repozytorium");
         f->setDirectory(QString::fromStdString(repo));
-        f->selectFile(QString::fromStdString(repo));
+        // The path typed, as a user does: a selection of the folder's list
+        // comes only once the dialog has read the folder, which may be late.
+        if (auto* name = f->findChild<QLineEdit*>("fileNameEdit")) name->setText(QString::fromStdString(repo));
         QMetaObject::invokeMethod(f, "accept", Qt::QueuedConnection);
     });
     runRootMenu({"Zmień scieżkę repozytorium"});
@@ -418,7 +420,7 @@ TEST_F(NewTableDialogTest, AnotherFolderChosenWithTheButtonListsItsTemplatesWith
             auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!f) return;
             f->setDirectory(QString::fromStdString(other));
-            f->selectFile(QString::fromStdString(other));
+            if (auto* name = f->findChild<QLineEdit*>("fileNameEdit")) name->setText(QString::fromStdString(other));
             QMetaObject::invokeMethod(f, "accept");
         });
         for (QPushButton* b : d.findChildren<QPushButton*>())
