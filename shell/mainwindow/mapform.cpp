@@ -29,6 +29,7 @@
 #include "core/edits/objecteditorstore.h"
 #include "exchange/dgn/ExportDgnFile.h"
 #include "exchange/dgn/ImportDgnFile.h"
+#include "exchange/swing/window/Tfrmswing.h"
 #include "exchange/dxfimport/ImportDxfFile.h"
 #include "exchange/dxfimport/dxfimport.h"
 #include "exchange/export/window/Tfrmexpms.h"
@@ -546,7 +547,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::GeoInfo2, CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1,
     CommandId::Microstationv21,
     CommandId::EWMapa1, CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19,
-    CommandId::TBItem16, CommandId::tb_imp_pocket_kavro};
+    CommandId::TBItem16, CommandId::tb_imp_pocket_kavro, CommandId::SWING1};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -723,6 +724,9 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         }
         case CommandId::Microstationv21:
             kavro::dgn::ExportDgnFile(this, content_->Controller().Table(), ProgramBinFile("wzor.dgn"));
+            return true;
+        case CommandId::SWING1:
+            kavro::exchange::swing::ShowSwingExport(this, content_->Controller().Table(), {ProgramBinFile("mapa95.ini"), ProgramBinFile("k1swing.ini"), ProgramBinFile("kartk1.hdr")});
             return true;
         case CommandId::GeoInfo2:
         case CommandId::Tango1:

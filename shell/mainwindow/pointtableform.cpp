@@ -2,6 +2,7 @@
 
 #include "exchange/dgn/ExportDgnFile.h"
 #include "exchange/dgn/ImportDgnFile.h"
+#include "exchange/swing/window/Tfrmswing.h"
 #include "exchange/shp/window/shpdialogs.h"
 
 #include <QEvent>
@@ -108,7 +109,7 @@ constexpr CommandId kTableRoutedCommands[] = {
     CommandId::TransmisjawWorkAbout1, CommandId::itm_transm, CommandId::GeoInfo2, CommandId::Tango1, CommandId::Tango2,
     CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21, CommandId::EWMapa1,
     CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19,
-    CommandId::tb_imp_pocket_kavro};
+    CommandId::tb_imp_pocket_kavro, CommandId::SWING1};
 
 bool TPointTableForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -229,6 +230,9 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
             return true;
         case CommandId::Microstationv21:
             kavro::dgn::ExportDgnFile(this, content_->Table(), ProgramBinFile("wzor.dgn"));
+            return true;
+        case CommandId::SWING1:
+            kavro::exchange::swing::ShowSwingExport(this, content_->Table(), {ProgramBinFile("mapa95.ini"), ProgramBinFile("k1swing.ini"), ProgramBinFile("kartk1.hdr")});
             return true;
         case CommandId::Microstationdgn1: {
             const std::vector<std::string> paths = kavro::dgn::ChooseDgnFiles(this);
