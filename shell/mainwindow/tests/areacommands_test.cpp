@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cadastre/window/Tfrmdzialki.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/cadastreform.h"
