@@ -171,6 +171,16 @@ std::int32_t ImportBatch::StorePoint(const ImportedPoint& point) {
 
 std::int32_t ImportBatch::StoreObject(char letter, std::int32_t layer, std::span<const VertexEntry> vertices,
                                       double* area) {
+    return storeObject(letter, layer, vertices, area, std::nullopt);
+}
+
+std::int32_t ImportBatch::StoreObjectWithOldId(char letter, std::int32_t layer, std::span<const VertexEntry> vertices,
+                                               std::int32_t oldId) {
+    return storeObject(letter, layer, vertices, nullptr, oldId);
+}
+
+std::int32_t ImportBatch::storeObject(char letter, std::int32_t layer, std::span<const VertexEntry> vertices,
+                                      double* area, std::optional<std::int32_t> oldId) {
     if (vertices.size() > static_cast<std::size_t>(Ttabele::MaxVertices))
         throw DbError(DbError::Kind::Range, "Obiekt ma więcej niż " + std::to_string(Ttabele::MaxVertices) +
                                                 " wierzchołków.");
@@ -180,7 +190,7 @@ std::int32_t ImportBatch::StoreObject(char letter, std::int32_t layer, std::span
     if ((letter == 'o' || letter == 'z') && n >= bounds.MinEntries && n <= bounds.MaxEntries &&
         nextObjectId_ != 0 && nextVertexId_ != 0) {
         // Held like a drawn chain, on the points given.
-        PendingObject o{nextObjectId_++, nextVertexId_, letter, layer, 0, 0, 0, 0};
+        PendingObject o{nextObjectId_++, nextVertexId_, letter, layer, 0, 0, 0, 0, oldId};
         ExtentAccumulator box;
         for (int k = 0; k < n; ++k) {
             const VertexEntry& e = vertices[static_cast<std::size_t>(k)];
@@ -219,6 +229,15 @@ std::int32_t ImportBatch::StoreObject(char letter, std::int32_t layer, std::span
         throw;
     }
     t.VertexCount = 0;
+    if (oldId && idO > 0 && t.O.hasField("id_old")) {
+        Table& o = t.O;
+        o.setIndex("");
+        if (o.findKey({Value(idO)})) {
+            o.edit();
+            o.field("id_old").setInteger(*oldId);
+            o.post();
+        }
+    }
     if ((letter == 'o' || letter == 'z') && idO > 0 && t.L.hasCurrent()) {
         nextVertexId_ = t.L.rowId() + 1;
         nextObjectId_ = idO + 1;
@@ -589,7 +608,7 @@ void ImportBatch::writePending() {
         const int iId = o.fieldIndex("Id_o"), iTyp = o.fieldIndex("Typ"), iW = o.fieldIndex("Warstwa"),
                   iChain = o.fieldIndex("Id"), iMaxX = o.fieldIndex("Max_x"), iMaxY = o.fieldIndex("Max_y"),
                   iMinX = o.fieldIndex("Min_x"), iMinY = o.fieldIndex("Min_y"), iTypL = o.fieldIndex("Typ_l"),
-                  iT = o.fieldIndex("t"), iKolor = o.fieldIndex("kolor");
+                  iT = o.fieldIndex("t"), iKolor = o.fieldIndex("kolor"), iOld = o.fieldIndex("id_old");
         appendBulk(o, static_cast<int>(objects_.size()), [&](int k) {
             const PendingObject& r = objects_[static_cast<std::size_t>(k)];
             o.field(iId).setInteger(r.id);
@@ -603,6 +622,7 @@ void ImportBatch::writePending() {
             o.field(iTypL).setInteger(0);
             if (iT >= 0) o.field(iT).setBool(false);
             if (iKolor >= 0) o.field(iKolor).setInteger(-1);
+            if (iOld >= 0 && r.oldId) o.field(iOld).setInteger(*r.oldId);
         });
         objects_.clear();
     }

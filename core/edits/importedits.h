@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -83,6 +84,10 @@ public:
     // letter are refused (DbError Range) before anything is written.
     std::int32_t StoreObject(char letter, std::int32_t layer, std::span<const VertexEntry> vertices,
                              double* area = nullptr);
+    // The same, the o row's id_old (when o has that column) given the
+    // object's id in the file it came from.
+    std::int32_t StoreObjectWithOldId(char letter, std::int32_t layer, std::span<const VertexEntry> vertices,
+                                      std::int32_t oldId);
 
     // The row `id` (Id_o) of the data set of `layer`, edited when the set has
     // one, else appended, takes the cells (columns the set lacks are passed
@@ -136,6 +141,8 @@ private:
     kavro::db::Table& points();
     void appendBulk(kavro::db::Table& t, int count, const std::function<void(int)>& fill);
     bool hasObjectDataSet(std::int32_t layer);
+    std::int32_t storeObject(char letter, std::int32_t layer, std::span<const VertexEntry> vertices, double* area,
+                             std::optional<std::int32_t> oldId);
     std::int32_t storeChainByRows(char letter, std::int32_t layer, std::span<const Spot> vertices);
     void writePending();
     Ttabele& table_;
@@ -155,6 +162,7 @@ private:
         char letter;
         std::int32_t layer;
         double minX, maxX, minY, maxY;
+        std::optional<std::int32_t> oldId = std::nullopt;
     };
     struct PendingPoint {
         std::int64_t id;

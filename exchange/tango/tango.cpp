@@ -451,7 +451,7 @@ private:
         batch_->Flush();
         std::int32_t idO = -1;
         try {
-            idO = batch_->StoreObject(g.Letter, g.Layer, entries);
+            idO = batch_->StoreObjectWithOldId(g.Letter, g.Layer, entries, o.Id);
         } catch (const DbError& e) {
             if (e.kind() != DbError::Kind::Range) throw;
             return skip(o, e.message());

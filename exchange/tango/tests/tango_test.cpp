@@ -207,6 +207,13 @@ TEST_F(TangoImport, PointsLinesAreasTextsAndAttributes) {
     ASSERT_EQ(objs.size(), 2u);
     EXPECT_EQ(objs[0], std::make_tuple(std::string("d"), gpe, std::vector<std::string>{"1", "2", "5", "4"}));
     EXPECT_EQ(objs[1], std::make_tuple(std::string("o"), rowy, std::vector<std::string>{"@", "3", "@"}));
+    // Each object keeps the identifier it had in the file.
+    std::vector<std::int64_t> oldIds;
+    {
+        Table o = Table::open(mapFile("o"), OpenMode::ReadOnly);
+        for (o.first(); o.hasCurrent() && !o.eof(); o.next()) oldIds.push_back(o["id_old"].asInteger());
+    }
+    EXPECT_EQ(oldIds, (std::vector<std::int64_t>{41, 42}));
 
     // The parcel's second text is kept free, not written over its first.
     const auto tx = texts();
