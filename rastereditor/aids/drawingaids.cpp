@@ -755,4 +755,8 @@ void PaintDrawingAids(const TSGDrawingAids& aids, gdi::Canvas& canvas) {
     canvas.restore(saved);
 }
 
+void PaintAttachedAids(const rsurface::TSGBaseDrawBox& box, gdi::Canvas& canvas) {
+    if (const TSGDrawingAids* a = AttachedAids(box)) PaintDrawingAids(*a, canvas);
+}
+
 }  // namespace kavro::raids

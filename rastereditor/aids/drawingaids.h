@@ -257,6 +257,8 @@ TSGDrawingAids* AttachedAids(const rsurface::TSGBaseDrawBox& box);
 // highlighted element, the marker with its mode glyph, the compass and its
 // feedback. The box's widget calls it after painting the box.
 void PaintDrawingAids(const TSGDrawingAids& aids, gdi::Canvas& canvas);
+// The same for the aids attached to the box; nothing when none are.
+void PaintAttachedAids(const rsurface::TSGBaseDrawBox& box, gdi::Canvas& canvas);
 // A plus sign of strokes 2 * half + 1 pixels; half <= 0: screen dpi / 32.
 void DrawCrossMark(gdi::Canvas& canvas, int x, int y, int half, int screenDpiY);
 

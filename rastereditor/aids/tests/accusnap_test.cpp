@@ -193,7 +193,7 @@ TEST(VertexRefList, SortsByKeyAndFindsBothWays) {
     EXPECT_FALSE(l.Sorted());
 }
 
-TEST(Markers, EveryBitmapIsInkedOverItsTransparentCornerAndTheGlyphsDiffer) {
+TEST(SnapMarkers, EveryBitmapIsInkedOverItsTransparentCornerAndTheGlyphsDiffer) {
     EXPECT_EQ(FocusedMarker().Width, 19);
     EXPECT_EQ(FocusedMarker().Height, 19);
     EXPECT_EQ(FocusedMarker().At(9, 9), 0x00FFFFu);  // yellow
@@ -232,7 +232,7 @@ TEST_F(AccuSnapBox, PaintShowsTheMarkerGlyphAndCompassInXor) {
     EXPECT_GT(blue, 100);
     EXPECT_EQ(canvas->pixel(520, 500), 0x000000u);
     // Painting again over the same picture takes the XOR figures away.
-    PaintDrawingAids(aids, *canvas);
+    PaintAttachedAids(box, *canvas);
     EXPECT_EQ(canvas->pixel(300 + 30, 700), 0xFFFFFFu);
     EXPECT_EQ(canvas->pixel(520, 500), 0xFFFFFFu);
 }

@@ -88,6 +88,13 @@ TEST_F(Compass, InactiveOrDisabledCompassLeavesThePoint) {
     ExpectPoint(Move(50, 6), 50, 6);
 }
 
+TEST_F(Compass, ACompassWithoutAnOriginKeepsTheGridSnap) {
+    aids.GridInfo.SnapToGrid = true;
+    aids.ToolEnded(true, true);  // a drawing tool before its first point
+    ASSERT_TRUE(aids.AccuDraw.Active);
+    ExpectPoint(Move(1.3, 1.3), 1.5, 1.5);
+}
+
 TEST_F(Compass, ToolEndDeactivatesAndReleasesTheLocks) {
     PlaceAtOrigin();
     aids.AccuDraw.LockX = true;
@@ -166,8 +173,15 @@ TEST_F(AidsBox, GuidelinesInTheWindowWinOverTheGrid) {
 
 TEST_F(AidsBox, ThePointFilterBelongsToTheAttachedAids) {
     EXPECT_EQ(AttachedAids(box), &aids);
+    int repaints = 0;
+    box.OnRepaint = [&] { ++repaints; };
+    aids.ToolStarted(true, true);
+    aids.SegmentEntered(TSGPoint{0, 0}, TSGPoint{10, 0}, false);
+    EXPECT_GT(repaints, 0);  // the compass appeared
     aids.GridInfo.SnapToGrid = true;
-    ExpectPoint(box.FilterPoint(TSGPoint{1.3, 1.3}, ssLeft), 1.5, 1.5);
+    ExpectPoint(box.FilterPoint(TSGPoint{40.3, 1.3}, ssLeft), 40.3, 0);  // the compass wins
+    aids.ToolEnded(false, false);
+    ExpectPoint(box.FilterPoint(TSGPoint{40.3, 1.3}, ssLeft), 40.5, 1.5);
     DetachDrawingAids(box);
     EXPECT_EQ(AttachedAids(box), nullptr);
     ExpectPoint(box.FilterPoint(TSGPoint{1.3, 1.3}, ssLeft), 1.3, 1.3);

@@ -12,7 +12,7 @@ using namespace kavro::raids;
 
 namespace {
 
-class Reference : public AidsBox {
+class SnapReference : public AidsBox {
 protected:
     void SetUp() override {
         AidsBox::SetUp();
@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(Reference, SnapsEqualGeosOnRandomSegments) {
+TEST_F(SnapReference, SnapsEqualGeosOnRandomSegments) {
     const char* src = std::getenv("KAVRO_SOURCE_DIR");
     ASSERT_NE(src, nullptr);
     std::ifstream in(std::string(src) + "/rastereditor/aids/tests/data/snap_reference.txt");
