@@ -572,6 +572,7 @@ void TSGDrawingAids::PointerMoved(const TSGPoint& p, std::uint8_t shift) {
     const bool before = !AccuSnap.TrackingLines.empty() || !AccuDraw.Feedback.empty();
     AccuSnap.TrackingLines.clear();
     AccuDraw.HideFeedback();
+    ForgetStaleTracking();
     AccuSnap.UpdateSnap();
     AccuSnap.UpdateTracking();
     if (AccuDraw.Shown()) {

@@ -12,8 +12,9 @@
 //     becomes current (the compass is left as it is);
 //   - PressBegins(button, shift, downPoint) before the tool takes a press,
 //     with the tool's press before it (unset when this is its first); true
-//     means the press aligned the compass to a parallel and the tool ignores it;
-//   - PressEnded(button) after the tool took the press;
+//     means the press was the aids' own (it turned the compass to a parallel,
+//     or will turn it at the tool's next point) and the tool ignores it;
+//   - PressEnded(button) after the tool took a press;
 //   - SegmentEntered(a, b, atFirst) for every point a tool enters: the
 //     compass moves there, turned along a -> b;
 //   - ToolEnded(nextUsesAccuSnap, nextUsesAccuDraw) when a tool finishes;

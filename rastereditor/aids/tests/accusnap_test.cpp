@@ -159,14 +159,19 @@ TEST_F(AccuSnapBox, AParallelClickTurnsTheCompassAlongTheSegment) {
     EXPECT_NEAR(aids.AccuDraw.Rotation, M_PI / 4, 1e-12);
     EXPECT_TRUE(aids.AccuDraw.LockY);
     ExpectPoint(Move(150, -50), 100, 0, 1e-9);
-    // The tool's first press: turned after the tool took it, nothing locked.
+    // Before the tool's first point: the press is the aids' own, and the
+    // compass turns when the tool takes its next point, nothing locked.
     aids.ToolEnded(true, true);
-    aids.AccuDraw.SetOrigin(TSGPoint{0, -100}, 0);
     Hover(50, 52);
     ASSERT_TRUE(aids.PressBegins(Button::Left, 0, kavro::rdraw::UnsetPoint()));
+    EXPECT_TRUE(aids.AccuSnap.ParallelPending);
+    Away();
+    EXPECT_FALSE(aids.PressBegins(Button::Left, 0, kavro::rdraw::UnsetPoint()));
+    aids.SegmentEntered(TSGPoint{-400, 400}, TSGPoint{-400, 400}, false);
     EXPECT_EQ(aids.AccuDraw.Rotation, 0);
     aids.PressEnded(Button::Left);
     EXPECT_NEAR(aids.AccuDraw.Rotation, M_PI / 4, 1e-12);
+    ExpectPoint(aids.AccuDraw.Origin, -400, 400);
     EXPECT_FALSE(aids.AccuDraw.LockY);
     EXPECT_FALSE(aids.AccuSnap.ParallelPending);
 }
@@ -235,6 +240,49 @@ TEST_F(AccuSnapBox, PaintShowsTheMarkerGlyphAndCompassInXor) {
     PaintAttachedAids(box, *canvas);
     EXPECT_EQ(canvas->pixel(300 + 30, 700), 0xFFFFFFu);
     EXPECT_EQ(canvas->pixel(520, 500), 0xFFFFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+// A tool as the vector tools use the aids: moves and presses through the box's hook.
+struct PointTool : kavro::rsurface::TSGBaseAction {
+    PointTool(kavro::rsurface::TSGBaseDrawBox* b, TSGDrawingAids& a) : TSGBaseAction(b), aids(a) {
+        aids.ToolStarted(true, true);
+    }
+    void MouseMove(std::uint8_t shift, int, int) override { Owner->FilterPoint(Owner->CurrentPoint, shift); }
+    void MouseDown(Button b, std::uint8_t shift, int, int) override {
+        if (aids.PressBegins(b, shift, points.empty() ? kavro::rdraw::UnsetPoint() : points.back())) return;
+        const TSGPoint p = Owner->FilterPoint(Owner->CurrentPoint, shift);
+        aids.SegmentEntered(points.empty() ? p : points.back(), p, false);
+        points.push_back(p);
+        aids.PressEnded(b);
+    }
+    TSGDrawingAids& aids;
+    std::vector<TSGPoint> points;
+};
+
+TEST_F(AccuSnapBox, AToolTakesItsPointsThroughTheBoxEvents) {
+    box.Elements.Add(Line({{0, 0}, {100, 0}}));
+    auto tool = std::make_unique<PointTool>(&box, aids);
+    PointTool* t = tool.get();
+    box.StartAction(std::move(tool), true);
+    // Pixel (x, y) is world (x - 500, y - 500). The line's end, focused on the second move.
+    box.MouseMove(0, 603, 502);
+    box.MouseMove(0, 602, 502);
+    box.MouseDown(Button::Left, kavro::rsurface::ssLeft, 602, 502);
+    box.MouseUp(Button::Left, 0, 602, 502);
+    // Onto the compass's Y axis.
+    box.MouseMove(0, 604, 306);
+    box.MouseDown(Button::Left, kavro::rsurface::ssLeft, 604, 306);
+    // The compass now turned along the last segment: its axis and that segment's length.
+    box.MouseMove(0, 408, 310);
+    box.MouseDown(Button::Left, kavro::rsurface::ssLeft, 408, 310);
+    ASSERT_EQ(t->points.size(), 3u);
+    ExpectPoint(t->points[0], 100, 0);
+    ExpectPoint(t->points[1], 100, -194);
+    ExpectPoint(t->points[2], -94, -194);
 }
 
 }  // namespace
