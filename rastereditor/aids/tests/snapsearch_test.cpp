@@ -126,6 +126,32 @@ TEST_F(SnapSearch, ArcsAndEllipses) {
     ExpectPoint(k.point, 200, 120, 1e-9);
 }
 
+TEST_F(SnapSearch, KeyPointsOfALineWithAnArc) {
+    // An arc over (0, 0), (50, -50), (100, 0), then straight on to (200, 0).
+    auto line = std::make_unique<kavro::rdraw::TSGPolyLine>(0, true);
+    line->BeginUpdate();
+    for (const TSGPoint& p : {TSGPoint{0, 0}, TSGPoint{50, -50}, TSGPoint{100, 0}, TSGPoint{200, 0}}) line->Points.Add(p);
+    line->GetArcs().Add(0);
+    line->EndUpdate();
+    Add(std::move(line));
+    struct Case {
+        double x, y;
+        int divisor;
+        double ex, ey;
+    } cases[] = {
+        {52, -49, 2, 50, -50},                                    // the arc in two parts
+        {148, 2, 2, 150, 0},                                      // the straight segment in two
+        {16, -34, 4, 50 - 50 / std::sqrt(2.0), -50 / std::sqrt(2.0)},  // the arc in four
+        {126, 1, 4, 125, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " / " << c.divisor);
+        const SnapResult r = Find(c.x, c.y, osKeyPoint, c.divisor);
+        ASSERT_TRUE(r.snapped);
+        ExpectPoint(r.point, c.ex, c.ey, 1e-6);
+    }
+}
+
 TEST_F(SnapSearch, IntersectionOfTwoLinesUnderThePointer) {
     Add(Line({{0, 0}, {100, 100}}));
     Add(Line({{0, 100}, {100, 0}}));
