@@ -135,6 +135,10 @@ QImage TurnBytes(const QImage& src, bool ccw) {
     return out;
 }
 
+inline int Lerp(int a, int b, int c, int d, float w00, float w10, float w01, float w11) {
+    return static_cast<int>(a * w00 + b * w10 + c * w01 + d * w11 + 0.5f);
+}
+
 // Nearest palette entry, remembered on a 6-bit-a-channel grid.
 class PaletteMatcher {
 public:
@@ -160,7 +164,15 @@ public:
         if (cache_[key] < 0) cache_[key] = static_cast<std::int16_t>(Exact(c));
         return cache_[key];
     }
+    int Size() const { return static_cast<int>(table_.size()); }
     QRgb Colour(int i) const { return i >= 0 && i < table_.size() ? table_[i] : qRgb(0, 0, 0); }
+    // The entry nearest the bilinear mix of four colours at (ax, ay) between them.
+    int Mix(QRgb a, QRgb b, QRgb c, QRgb d, float ax, float ay) {
+        const float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
+        return Near(qRgb(Lerp(qRed(a), qRed(b), qRed(c), qRed(d), w00, w10, w01, w11),
+                         Lerp(qGreen(a), qGreen(b), qGreen(c), qGreen(d), w00, w10, w01, w11),
+                         Lerp(qBlue(a), qBlue(b), qBlue(c), qBlue(d), w00, w10, w01, w11)));
+    }
 
 private:
     QList<QRgb> table_;
@@ -177,8 +189,75 @@ struct Mapping {
     }
 };
 
-inline int Lerp(int a, int b, int c, int d, float w00, float w10, float w01, float w11) {
-    return static_cast<int>(a * w00 + b * w10 + c * w01 + d * w11 + 0.5f);
+
+
+// Kind 0: 8-bit indexes; 1: bits, most significant first; 2: least significant first.
+template <int Kind>
+inline int IndexOf(const std::uint8_t* bits, qsizetype bpl, int x, int y) {
+    const std::uint8_t* line = bits + bpl * y;
+    if constexpr (Kind == 0) return line[x];
+    else if constexpr (Kind == 1) return (line[x >> 3] >> (7 - (x & 7))) & 1;
+    else return (line[x >> 3] >> (x & 7)) & 1;
+}
+
+template <int Kind>
+inline void PutIndex(std::uint8_t* line, int x, int i) {
+    if constexpr (Kind == 0) {
+        line[x] = static_cast<std::uint8_t>(i);
+    } else {
+        const std::uint8_t mask = static_cast<std::uint8_t>(Kind == 2 ? 1u << (x & 7) : 0x80u >> (x & 7));
+        if (i) line[x >> 3] |= mask;
+        else line[x >> 3] &= static_cast<std::uint8_t>(~mask);
+    }
+}
+
+inline int FloorInt(double v) {
+    const int i = static_cast<int>(v);
+    return v < i ? i - 1 : i;
+}
+
+// One tile of an indexed raster: where the four neighbours agree their
+// index is kept, elsewhere their colours are mixed and matched to the palette.
+template <int Kind>
+void IndexedTile(const QImage& src, QImage& out, const Mapping& map, PaletteMatcher& palette, QRgb background,
+                 int bgIndex, int x0, int y0, int tw, int th) {
+    const int w = src.width(), h = src.height();
+    const std::uint8_t* bits = src.constBits();
+    const qsizetype bpl = src.bytesPerLine();
+    const bool twoColours = palette.Size() == 2;
+    for (int Y = 0; Y < th; ++Y) {
+        std::uint8_t* line = out.scanLine(y0 + Y);
+        double fx, fy;
+        map.Source(x0, y0 + Y, fx, fy);
+        for (int X = 0; X < tw; ++X, fx += map.c, fy += map.s) {
+            const int xa = FloorInt(fx), ya = FloorInt(fy);
+            int idx = bgIndex;
+            if (xa >= 0 && ya >= 0 && xa + 1 < w && ya + 1 < h) {
+                const int i00 = IndexOf<Kind>(bits, bpl, xa, ya), i10 = IndexOf<Kind>(bits, bpl, xa + 1, ya);
+                const int i01 = IndexOf<Kind>(bits, bpl, xa, ya + 1), i11 = IndexOf<Kind>(bits, bpl, xa + 1, ya + 1);
+                if (i00 == i10 && i00 == i01 && i00 == i11) {
+                    idx = i00;
+                } else if (Kind != 0 && twoColours) {
+                    // Between two colours the nearest is the one that weighs more.
+                    const float ax = static_cast<float>(fx - xa), ay = static_cast<float>(fy - ya);
+                    const float w1 = (1 - ax) * (1 - ay) * i00 + ax * (1 - ay) * i10 + (1 - ax) * ay * i01 + ax * ay * i11;
+                    idx = w1 > 0.5f ? 1 : 0;
+                } else {
+                    const float ax = static_cast<float>(fx - xa), ay = static_cast<float>(fy - ya);
+                    idx = palette.Mix(palette.Colour(i00), palette.Colour(i10), palette.Colour(i01),
+                                      palette.Colour(i11), ax, ay);
+                }
+            } else if (xa >= -1 && ya >= -1 && xa < w && ya < h) {
+                // On the raster's edge: what lies outside is background.
+                auto col = [&](int x, int y) {
+                    return x >= 0 && y >= 0 && x < w && y < h ? palette.Colour(IndexOf<Kind>(bits, bpl, x, y)) : background;
+                };
+                const float ax = static_cast<float>(fx - xa), ay = static_cast<float>(fy - ya);
+                idx = palette.Mix(col(xa, ya), col(xa + 1, ya), col(xa, ya + 1), col(xa + 1, ya + 1), ax, ay);
+            }
+            PutIndex<Kind>(line, x0 + X, idx);
+        }
+    }
 }
 
 }  // namespace turns_detail
@@ -254,12 +333,6 @@ QImage RotateBilinear(const QImage& src, double degrees, QRgb background,
     const QRgb bgPremul = qPremultiply(background);
     if (bits) out.fill(0);
 
-    auto indexAt = [&](int x, int y) -> int {
-        const std::uint8_t* line = src.constScanLine(y);
-        if (!bits) return line[x];
-        const std::uint8_t b = line[x >> 3];
-        return lsb ? (b >> (x & 7)) & 1 : (b >> (7 - (x & 7))) & 1;
-    };
     auto putIndex = [&](int x, int y, int i) {
         std::uint8_t* line = out.scanLine(y);
         if (!bits) {
@@ -292,36 +365,16 @@ QImage RotateBilinear(const QImage& src, double degrees, QRgb background,
                                       QPoint(static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1))
                                     .intersected(src.rect());
             if (indexed) {
-                for (int Y = 0; Y < th; ++Y)
-                    for (int X = 0; X < tw; ++X) {
-                        int idx = bgIndex;
-                        if (!reach.isEmpty()) {
-                            double fx, fy;
-                            map.Source(x0 + X, y0 + Y, fx, fy);
-                            const double flx = std::floor(fx), fly = std::floor(fy);
-                            if (flx >= -1 && fly >= -1 && flx < w && fly < h) {
-                                const int xa = static_cast<int>(flx), ya = static_cast<int>(fly);
-                                const bool inA = xa >= 0, inB = xa + 1 < w, inT = ya >= 0, inU = ya + 1 < h;
-                                const int i00 = inA && inT ? indexAt(xa, ya) : -1;
-                                const int i10 = inB && inT ? indexAt(xa + 1, ya) : -1;
-                                const int i01 = inA && inU ? indexAt(xa, ya + 1) : -1;
-                                const int i11 = inB && inU ? indexAt(xa + 1, ya + 1) : -1;
-                                if (i00 == i10 && i00 == i01 && i00 == i11) {
-                                    idx = i00 < 0 ? bgIndex : i00;
-                                } else {
-                                    const float ax = static_cast<float>(fx - flx), ay = static_cast<float>(fy - fly);
-                                    const float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay,
-                                                w11 = ax * ay;
-                                    auto col = [&](int i) { return i < 0 ? background : palette.Colour(i); };
-                                    const QRgb a = col(i00), b = col(i10), c = col(i01), e = col(i11);
-                                    idx = palette.Near(qRgb(Lerp(qRed(a), qRed(b), qRed(c), qRed(e), w00, w10, w01, w11),
-                                                            Lerp(qGreen(a), qGreen(b), qGreen(c), qGreen(e), w00, w10, w01, w11),
-                                                            Lerp(qBlue(a), qBlue(b), qBlue(c), qBlue(e), w00, w10, w01, w11)));
-                                }
-                            }
-                        }
-                        putIndex(x0 + X, y0 + Y, idx);
-                    }
+                if (reach.isEmpty()) {
+                    for (int Y = 0; Y < th; ++Y)
+                        for (int X = 0; X < tw; ++X) putIndex(x0 + X, y0 + Y, bgIndex);
+                } else if (!bits) {
+                    IndexedTile<0>(src, out, map, palette, background, bgIndex, x0, y0, tw, th);
+                } else if (lsb) {
+                    IndexedTile<2>(src, out, map, palette, background, bgIndex, x0, y0, tw, th);
+                } else {
+                    IndexedTile<1>(src, out, map, palette, background, bgIndex, x0, y0, tw, th);
+                }
                 continue;
             }
             // Direct colours: the reachable source part as premultiplied 32 bits.
