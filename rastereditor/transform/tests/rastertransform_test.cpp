@@ -134,37 +134,49 @@ TEST_F(RasterTransformTest, CornersAndGeoreferenceMatchCctAndTheAngleNumpy) {
 
 TEST_F(RasterTransformTest, ElementsTurnWithThePictureAndOneUndoTakesEachBack) {
     const Sheet s = ReadReference().at("krakow");
-    TSGDrawBox box;
-    const QImage before = Sheet1Bit(s.w, s.h);
-    box.SetBitmap(before);
-    box.Elements.Add(Line(10, 10, 390, 290));
-    EditorGeoref g = s.georef;
-    std::string system = "1965S5";
-    ASSERT_EQ(TransformRaster(box, g, system, Choice(s, false), dir_), "");
+    // The sheet as scanned, with its rows running north, and with its columns running west.
+    const EditorGeoref placements[] = {
+        s.georef,
+        {s.georef.PixelSizeX, -s.georef.PixelSizeY, s.georef.InsertX, s.georef.InsertY + s.h * s.georef.PixelSizeY},
+        {-s.georef.PixelSizeX, s.georef.PixelSizeY, s.georef.InsertX + s.w * s.georef.PixelSizeX, s.georef.InsertY},
+    };
+    for (const EditorGeoref& g0 : placements) {
+        SCOPED_TRACE(g0.PixelSizeX * g0.PixelSizeY);
+        TSGDrawBox box;
+        const QImage before = Sheet1Bit(s.w, s.h);
+        box.SetBitmap(before);
+        box.Elements.Add(Line(10, 10, 390, 290));
+        EditorGeoref g = g0;
+        std::string system = "1965S5";
+        ASSERT_EQ(TransformRaster(box, g, system, Choice(s, false), dir_), "");
+        EXPECT_EQ(g.PixelSizeX > 0, g0.PixelSizeX > 0);
+        EXPECT_EQ(g.PixelSizeY > 0, g0.PixelSizeY > 0);
 
-    // Each end of the line keeps its map coordinates, within a pixel.
-    const auto* e = box.Elements.Get(0);
-    const CornersResult ends =
-        TransformCorners({Corner{s.georef.InsertY + 10 * s.georef.PixelSizeY, s.georef.InsertX + 10 * s.georef.PixelSizeX},
-                          Corner{s.georef.InsertY + 290 * s.georef.PixelSizeY, s.georef.InsertX + 390 * s.georef.PixelSizeX},
-                          Corner{}, Corner{}},
-                         true, 5, 2, false, dir_);
-    for (int i = 0; i < 2; ++i) {
-        const auto p = e->Points[i];
-        EXPECT_NEAR(g.InsertX + p.X * g.PixelSizeX, ends.Converted[static_cast<std::size_t>(i)].E, 2 * g.PixelSizeX) << i;
-        EXPECT_NEAR(g.InsertY + p.Y * g.PixelSizeY, ends.Converted[static_cast<std::size_t>(i)].N, 2 * g.PixelSizeX) << i;
+        // Each end of the line keeps its map coordinates, within two pixels (a wrong
+        // turn would miss by some 25 m).
+        const auto* e = box.Elements.Get(0);
+        const CornersResult ends = TransformCorners(
+            {Corner{g0.InsertY + 10 * g0.PixelSizeY, g0.InsertX + 10 * g0.PixelSizeX},
+             Corner{g0.InsertY + 290 * g0.PixelSizeY, g0.InsertX + 390 * g0.PixelSizeX}, Corner{}, Corner{}},
+            true, 5, 2, false, dir_);
+        for (int i = 0; i < 2; ++i) {
+            const auto p = e->Points[i];
+            const Corner& want = ends.Converted[static_cast<std::size_t>(i)];
+            EXPECT_NEAR(g.InsertX + p.X * g.PixelSizeX, want.E, 5.0) << i;
+            EXPECT_NEAR(g.InsertY + p.Y * g.PixelSizeY, want.N, 5.0) << i;
+        }
+
+        // Undo: the elements, then the raster with its georeference and system.
+        ASSERT_TRUE(box.Undo());
+        EXPECT_DOUBLE_EQ(box.Elements.Get(0)->Points[0].X, 10);
+        EXPECT_DOUBLE_EQ(box.Elements.Get(0)->Points[1].Y, 290);
+        EXPECT_FALSE(RestoreGeorefAfterUndo(box, g, system));
+        ASSERT_TRUE(box.Undo());
+        EXPECT_EQ(box.Raster, before);
+        ASSERT_TRUE(RestoreGeorefAfterUndo(box, g, system));
+        EXPECT_EQ(g, g0);
+        EXPECT_EQ(system, "1965S5");
     }
-
-    // Undo: the elements, then the raster with its georeference and system.
-    ASSERT_TRUE(box.Undo());
-    EXPECT_DOUBLE_EQ(box.Elements.Get(0)->Points[0].X, 10);
-    EXPECT_DOUBLE_EQ(box.Elements.Get(0)->Points[1].Y, 290);
-    EXPECT_FALSE(RestoreGeorefAfterUndo(box, g, system));
-    ASSERT_TRUE(box.Undo());
-    EXPECT_EQ(box.Raster, before);
-    ASSERT_TRUE(RestoreGeorefAfterUndo(box, g, system));
-    EXPECT_EQ(g, s.georef);
-    EXPECT_EQ(system, "1965S5");
 }
 
 TEST_F(RasterTransformTest, RefusalsSayWhyAndChangeNothing) {
@@ -183,6 +195,8 @@ TEST_F(RasterTransformTest, RefusalsSayWhyAndChangeNothing) {
     nan.InsertX = std::nan("");
     EditorGeoref far = s.georef;
     far.InsertX = 1e16;
+    EditorGeoref wide = s.georef;
+    wide.PixelSizeX = 1e13;
     const Case cases[] = {
         {"corrections without their file", s.georef, on, "korekty65.txt"},
         {"no georeference", EditorGeoref{}, off, "georeferencji"},
@@ -190,6 +204,7 @@ TEST_F(RasterTransformTest, RefusalsSayWhyAndChangeNothing) {
         {"a coordinate not a number", nan, off, "georeferencji"},
         {"a zone outside 1 to 5", s.georef, badZone, "strefy"},
         {"a corner the converter cannot take", far, off, "narożnika"},
+        {"a corner past the first that it cannot take", wide, off, "narożnika"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
