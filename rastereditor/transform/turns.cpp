@@ -159,6 +159,12 @@ public:
     }
     int Near(QRgb c) {
         if (table_.size() <= 2) return Exact(c);
+        // Greys, what mixes of a grey palette give, are matched exactly.
+        if (qRed(c) == qGreen(c) && qGreen(c) == qBlue(c)) {
+            std::int16_t& g = grey_[static_cast<std::size_t>(qRed(c))];
+            if (g < 0) g = static_cast<std::int16_t>(Exact(c));
+            return g;
+        }
         const std::size_t key = static_cast<std::size_t>(qRed(c) >> 2) << 12 |
                                 static_cast<std::size_t>(qGreen(c) >> 2) << 6 | static_cast<std::size_t>(qBlue(c) >> 2);
         if (cache_[key] < 0) cache_[key] = static_cast<std::int16_t>(Exact(c));
@@ -177,6 +183,11 @@ public:
 private:
     QList<QRgb> table_;
     std::vector<std::int16_t> cache_;
+    std::array<std::int16_t, 256> grey_ = [] {
+        std::array<std::int16_t, 256> a{};
+        a.fill(-1);
+        return a;
+    }();
 };
 
 struct Mapping {

@@ -154,40 +154,49 @@ TEST(RasterTurns, PositiveAnglesTurnCounterClockwise) {
 }
 
 TEST(RasterTurns, TiledBilinearEqualsAWholePictureReference) {
-    // Larger than one tile each way, so that tile seams would show.
+    // Larger than one tile each way, so that tile seams would show; a grey
+    // palette mixes to its own greys, not to a coarser grid.
     const int w = 300, h = 280;
     const double deg = 7.3;
-    const QRgb bg = qRgb(10, 200, 30);
-    const QImage src = MakeImage(w, h, QImage::Format_RGB888, [](int x, int y) { return (x / 3 + y / 5) % 50; });
-    const QImage out = RotateBilinear(src, deg, bg);
-    ASSERT_EQ(out.format(), QImage::Format_RGB888);
-    ASSERT_EQ(out.size(), RotatedSize(w, h, deg));
-    const double c = std::cos(deg * M_PI / 180), s = std::sin(deg * M_PI / 180);
-    int worst = 0;
-    for (int Y = 0; Y < out.height(); ++Y)
-        for (int X = 0; X < out.width(); ++X) {
-            const double u = X + 0.5 - out.width() / 2.0, v = Y + 0.5 - out.height() / 2.0;
-            const double fx = w / 2.0 + c * u - s * v - 0.5, fy = h / 2.0 + s * u + c * v - 0.5;
-            const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-            const double ax = fx - x0, ay = fy - y0;
-            auto px = [&](int x, int y) { return src.rect().contains(x, y) ? src.pixel(x, y) : bg; };
-            double want[3] = {0, 0, 0};
-            const double wts[4] = {(1 - ax) * (1 - ay), ax * (1 - ay), (1 - ax) * ay, ax * ay};
-            const QRgb ps[4] = {px(x0, y0), px(x0 + 1, y0), px(x0, y0 + 1), px(x0 + 1, y0 + 1)};
-            for (int k = 0; k < 4; ++k) {
-                want[0] += wts[k] * qRed(ps[k]);
-                want[1] += wts[k] * qGreen(ps[k]);
-                want[2] += wts[k] * qBlue(ps[k]);
+    QList<QRgb> greys;
+    for (int i = 0; i < 256; ++i) greys.push_back(qRgb(i, i, i));
+    QImage grey(w, h, QImage::Format_Indexed8);
+    grey.setColorTable(greys);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) grey.setPixel(x, y, static_cast<uint>((x * 5 + y * 3) % 256));
+    const QImage colour = MakeImage(w, h, QImage::Format_RGB888, [](int x, int y) { return (x / 3 + y / 5) % 50; });
+    for (const QImage& src : {colour, grey}) {
+        const QRgb bg = src.colorCount() ? qRgb(255, 255, 255) : qRgb(10, 200, 30);
+        const QImage out = RotateBilinear(src, deg, bg);
+        ASSERT_EQ(out.format(), src.format());
+        ASSERT_EQ(out.size(), RotatedSize(w, h, deg));
+        const double c = std::cos(deg * M_PI / 180), s = std::sin(deg * M_PI / 180);
+        int worst = 0;
+        for (int Y = 0; Y < out.height(); ++Y)
+            for (int X = 0; X < out.width(); ++X) {
+                const double u = X + 0.5 - out.width() / 2.0, v = Y + 0.5 - out.height() / 2.0;
+                const double fx = w / 2.0 + c * u - s * v - 0.5, fy = h / 2.0 + s * u + c * v - 0.5;
+                const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+                const double ax = fx - x0, ay = fy - y0;
+                auto px = [&](int x, int y) { return src.rect().contains(x, y) ? src.pixel(x, y) : bg; };
+                double want[3] = {0, 0, 0};
+                const double wts[4] = {(1 - ax) * (1 - ay), ax * (1 - ay), (1 - ax) * ay, ax * ay};
+                const QRgb ps[4] = {px(x0, y0), px(x0 + 1, y0), px(x0, y0 + 1), px(x0 + 1, y0 + 1)};
+                for (int k = 0; k < 4; ++k) {
+                    want[0] += wts[k] * qRed(ps[k]);
+                    want[1] += wts[k] * qGreen(ps[k]);
+                    want[2] += wts[k] * qBlue(ps[k]);
+                }
+                const QRgb got = out.pixel(X, Y);
+                worst = std::max({worst, std::abs(qRed(got) - static_cast<int>(std::lround(want[0]))),
+                                  std::abs(qGreen(got) - static_cast<int>(std::lround(want[1]))),
+                                  std::abs(qBlue(got) - static_cast<int>(std::lround(want[2])))});
             }
-            const QRgb got = out.pixel(X, Y);
-            worst = std::max({worst, std::abs(qRed(got) - static_cast<int>(std::lround(want[0]))),
-                              std::abs(qGreen(got) - static_cast<int>(std::lround(want[1]))),
-                              std::abs(qBlue(got) - static_cast<int>(std::lround(want[2])))});
-        }
-    EXPECT_LE(worst, 1);
-    // The corners outside the turned picture are background.
-    EXPECT_EQ(out.pixel(0, 0), bg);
-    EXPECT_EQ(out.pixel(out.width() - 1, out.height() - 1), bg);
+        EXPECT_LE(worst, 1) << src.format();
+        // The corners outside the turned picture are background.
+        EXPECT_EQ(out.pixel(0, 0), bg);
+        EXPECT_EQ(out.pixel(out.width() - 1, out.height() - 1), bg);
+    }
 }
 
 TEST(RasterTurns, IndexedRastersStayIndexedWithTheirPalette) {
