@@ -395,33 +395,47 @@ QImage RotateBilinear(const QImage& src, double degrees, QRgb background,
             if (tile.width() != tw || tile.height() != th) tile = QImage(tw, th, QImage::Format_ARGB32_Premultiplied);
             if (tile.isNull()) return {};
             const int rw = region.width(), rh = region.height();
+            const std::uint8_t* rbits = region.isNull() ? nullptr : region.constBits();
+            const qsizetype rbpl = region.bytesPerLine();
             for (int Y = 0; Y < th; ++Y) {
                 QRgb* line = reinterpret_cast<QRgb*>(tile.scanLine(Y));
-                for (int X = 0; X < tw; ++X) {
-                    QRgb px = bgPremul;
-                    if (!region.isNull()) {
-                        double fx, fy;
-                        map.Source(x0 + X, y0 + Y, fx, fy);
-                        fx -= reach.x();
-                        fy -= reach.y();
-                        const double flx = std::floor(fx), fly = std::floor(fy);
-                        if (flx >= -1 && fly >= -1 && flx < rw && fly < rh) {
-                            const int xa = static_cast<int>(flx), ya = static_cast<int>(fly);
-                            // Outside the raster, not only the region, is background.
-                            auto at = [&](int x, int y) -> QRgb {
-                                if (x < 0 || y < 0 || x >= rw || y >= rh) return bgPremul;
-                                return reinterpret_cast<const QRgb*>(region.constScanLine(y))[x];
-                            };
-                            const QRgb a = at(xa, ya), b = at(xa + 1, ya), c = at(xa, ya + 1), e = at(xa + 1, ya + 1);
-                            const float ax = static_cast<float>(fx - flx), ay = static_cast<float>(fy - fly);
-                            const float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
-                            px = qRgba(Lerp(qRed(a), qRed(b), qRed(c), qRed(e), w00, w10, w01, w11),
-                                       Lerp(qGreen(a), qGreen(b), qGreen(c), qGreen(e), w00, w10, w01, w11),
-                                       Lerp(qBlue(a), qBlue(b), qBlue(c), qBlue(e), w00, w10, w01, w11),
-                                       Lerp(qAlpha(a), qAlpha(b), qAlpha(c), qAlpha(e), w00, w10, w01, w11));
-                        }
+                if (!rbits) {
+                    std::fill(line, line + tw, bgPremul);
+                    continue;
+                }
+                double fx, fy;
+                map.Source(x0, y0 + Y, fx, fy);
+                fx -= reach.x();
+                fy -= reach.y();
+                for (int X = 0; X < tw; ++X, fx += map.c, fy += map.s) {
+                    const int xa = FloorInt(fx), ya = FloorInt(fy);
+                    if (xa < -1 || ya < -1 || xa >= rw || ya >= rh) {
+                        line[X] = bgPremul;
+                        continue;
                     }
-                    line[X] = px;
+                    QRgb a, b, c, e;
+                    const QRgb* r0 = reinterpret_cast<const QRgb*>(rbits + rbpl * ya);
+                    if (xa >= 0 && ya >= 0 && xa + 1 < rw && ya + 1 < rh) {
+                        const QRgb* r1 = reinterpret_cast<const QRgb*>(rbits + rbpl * (ya + 1));
+                        a = r0[xa], b = r0[xa + 1], c = r1[xa], e = r1[xa + 1];
+                    } else {
+                        // The region ends where the raster does: beyond it lies background.
+                        auto at = [&](int x, int y) -> QRgb {
+                            if (x < 0 || y < 0 || x >= rw || y >= rh) return bgPremul;
+                            return reinterpret_cast<const QRgb*>(rbits + rbpl * y)[x];
+                        };
+                        a = at(xa, ya), b = at(xa + 1, ya), c = at(xa, ya + 1), e = at(xa + 1, ya + 1);
+                    }
+                    if (a == b && a == c && a == e) {
+                        line[X] = a;
+                        continue;
+                    }
+                    const float ax = static_cast<float>(fx - xa), ay = static_cast<float>(fy - ya);
+                    const float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay), w01 = (1 - ax) * ay, w11 = ax * ay;
+                    line[X] = qRgba(Lerp(qRed(a), qRed(b), qRed(c), qRed(e), w00, w10, w01, w11),
+                                    Lerp(qGreen(a), qGreen(b), qGreen(c), qGreen(e), w00, w10, w01, w11),
+                                    Lerp(qBlue(a), qBlue(b), qBlue(c), qBlue(e), w00, w10, w01, w11),
+                                    Lerp(qAlpha(a), qAlpha(b), qAlpha(c), qAlpha(e), w00, w10, w01, w11));
                 }
             }
             const QImage back = out.format() == QImage::Format_ARGB32_Premultiplied ? tile : tile.convertToFormat(out.format());
