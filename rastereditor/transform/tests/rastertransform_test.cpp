@@ -253,10 +253,13 @@ TEST_F(RasterTransformTest, QuarterTurnsKeepOneBitAndDropTheGeoreferenceWithAMes
     EXPECT_EQ(g, (EditorGeoref{0.5, -0.5, 1000, 2000}));
     EXPECT_EQ(system, "PUWG2000S6");
 
-    // Without a georeference nothing is said.
+    // Without a georeference nothing is said; a floating selection goes into the raster first.
     ui_.clear();
     EditorGeoref none;
+    box.DefineSelection(2, 2, 5, 5);
+    ASSERT_TRUE(box.FloatSel);
     ASSERT_EQ(RotateRaster(box, none, 270, qRgb(255, 255, 255)), "");
+    EXPECT_FALSE(box.FloatSel);
     EXPECT_EQ(box.Raster, RotateBitmap270(src));
     EXPECT_TRUE(ui_.shown().empty());
 }

@@ -20,9 +20,9 @@ import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 COORDS = os.path.join(HERE, "..", "..", "..", "..", "compute", "coords", "tests", "data", "make_reference.py")
-spec = importlib.util.spec_from_file_location("coords_reference", COORDS)
-coords = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(coords)
+found = importlib.util.spec_from_file_location("coords_reference", COORDS)
+coords = importlib.util.module_from_spec(found)
+found.loader.exec_module(coords)
 
 S1965Z5 = coords.proj_string(2175)
 S2000 = {2: coords.proj_string(2177), 3: coords.proj_string(2178)}  # meridians 18°, 21°
