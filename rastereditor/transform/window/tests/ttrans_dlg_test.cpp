@@ -167,6 +167,36 @@ TEST_F(TransDialogTest, CorrectionsOnNameTheMissingFileAndChangeNothing) {
     EXPECT_GT(g.InsertY, 5e6);
 }
 
+TEST_F(TransDialogTest, TheColourDialogChoosesTheBackground) {
+    WhenShown([](QWidget* w) {
+        auto* dlg = static_cast<Ttrans_dlg*>(w);
+        QTimer::singleShot(0, [] {
+            QWidget* c = QApplication::activeModalWidget();
+            ASSERT_NE(c, nullptr);
+            Settle(c);
+            auto* hex = c->findChild<QLineEdit*>("EdHex");
+            ASSERT_NE(hex, nullptr);
+            hex->setFocus();
+            hex->selectAll();
+            typeText("#3366CC");
+            typeKey(Qt::Key_Tab);
+            c->findChild<QPushButton*>("sbOK")->setFocus();
+            typeKey(Qt::Key_Space);
+            CloseIfOpen(c);
+        });
+        dlg->ColourBtn->setFocus();
+        typeKey(Qt::Key_Space);
+        Settle(dlg);  // active again once the colour dialog is gone
+        dlg->OKBtn->setFocus();
+        typeKey(Qt::Key_Space);
+    });
+    const auto choice = Ttrans_dlg::Ask(nullptr, Cfg());
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->Background, qRgb(0x33, 0x66, 0xCC));
+    TBigIniFile ini(Cfg());
+    EXPECT_EQ(ini.ReadInteger("Trans", "kolor", -1), 0xCC6633);
+}
+
 TEST_F(TransDialogTest, AngleIsTypedWithACommaOrRefused) {
     struct Case {
         const char* typed;
