@@ -118,6 +118,9 @@ TEST_F(RasterTransformTest, CornersAndGeoreferenceMatchCctAndTheAngleNumpy) {
         const double deg = -s.angle * 180 / M_PI;
         EXPECT_EQ(box.Raster.size(), RotatedSize(s.w, s.h, deg));
         EXPECT_EQ(box.Raster.format(), QImage::Format_Mono);
+        // What the turn uncovered is the background, white.
+        for (auto [x, y] : {std::pair{0, 0}, {box.Raster.width() - 1, 0}, {0, box.Raster.height() - 1}})
+            EXPECT_EQ(box.Raster.pixel(x, y), qRgb(255, 255, 255));
         double nMin = 1e20, nMax = -1e20, eMin = 1e20, eMax = -1e20;
         for (const Corner& c : s.converted) {
             nMin = std::min(nMin, c.N), nMax = std::max(nMax, c.N);
