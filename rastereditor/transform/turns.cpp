@@ -299,7 +299,9 @@ QSize RotatedSize(int w, int h, double degrees) {
     double c, s;
     CosSin(degrees, c, s);
     const double ww = std::fabs(w * c) + std::fabs(h * s), hh = std::fabs(w * s) + std::fabs(h * c);
-    return QSize(std::max(1, static_cast<int>(std::ceil(ww - 1e-7))), std::max(1, static_cast<int>(std::ceil(hh - 1e-7))));
+    // Past the int range the size is left at its top, where no image can be made.
+    auto whole = [](double v) { return std::max(1, static_cast<int>(std::min(std::ceil(v - 1e-7), 2147483647.0))); };
+    return QSize(whole(ww), whole(hh));
 }
 
 rdraw::TSGMatrix RotationPointMatrix(int w, int h, double degrees) {
