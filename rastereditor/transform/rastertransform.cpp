@@ -85,7 +85,7 @@ void Remember(const rsurface::TSGDrawBox& box, const EditorGeoref& g, const std:
     while (steps.size() > 64) steps.pop_front();
 }
 
-// The raster and the elements take the turn as one undoable change.
+// The raster and the elements take the turn, each with its undo step.
 void Commit(rsurface::TSGDrawBox& box, QImage turned, const rdraw::TSGMatrix& pointMap) {
     if (box.Elements.Count() > 0) {
         std::vector<std::int32_t> all(static_cast<std::size_t>(box.Elements.Count()));
