@@ -9,6 +9,7 @@
 
 #include "platform/ui/ui.h"
 #include "shell/startup/guard.h"
+#include "shell/startup/language.h"
 #include "shell/startup/qttranslations.h"
 #include "tools/druczek/TForm1.h"
 
@@ -37,7 +38,11 @@ int main(int argc, char** argv) {
     QtTranslations qtTexts;
     const int language = languageArgument(argc, argv);
     std::string loaded;
-    if (language > 0) RunGuarded([&] { loaded = qtTexts.Apply(language, false); });
+    // The language the main program handed over, for this run.
+    if (language > 0 && LanguageById(language)) {
+        SetCurrentLanguageId(language);
+        RunGuarded([&] { loaded = qtTexts.Apply(language, false); });
+    }
 
     TForm1 form(QCoreApplication::applicationDirPath().toStdString());
     if (envOn("KAVRO_QUIT_AFTER_START")) {

@@ -345,4 +345,48 @@ TEST(FormSheetEditor, DrawsItemsWhereTheyLie) {
     EXPECT_EQ(dark, 0) << "a text of no pixel height is not drawn";
 }
 
+TEST(FormSheetEditor, TextsArePlacedInTheirBoxByAlignmentAndTurn) {
+    // A box 80 pixels high and 400 wide; the red text takes a corner or a side of it.
+    struct Case {
+        const char* line;
+        bool left, right, top, bottom;  // where the drawn text lies in the box
+        bool upright;                   // taller than wide
+    } cases[] = {
+        {"TEKST 200 100 240 300 0 4 0 5.0 Abc", true, false, true, false, false},
+        {"TEKST 200 100 240 300 8 4 0 5.0 Abc", false, true, false, true, false},
+        {"TEKST 200 100 240 300 7 4 0 5.0 Abc", false, false, false, true, false},  // centred at the bottom
+        {"TEKST 200 100 240 300 6 4 8 5.0 Abc", true, false, false, true, true},
+        {"TEKST 200 100 240 300 0 4 24 5.0 Abc", true, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        FormSheetEditor e = editorAt2();
+        e.SetView({220, 200}, 2);
+        e.SetText(c.line);
+        QImage img(800, 600, QImage::Format_RGB32);
+        QPainter p(&img);
+        e.DrawSheet(p);
+        p.end();
+        const Pixel lt = e.ToPixel(240, 100), rb = e.ToPixel(200, 300);
+        int minX = 10000, maxX = -1, minY = 10000, maxY = -1;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (const QColor c = img.pixelColor(x, y); c.red() > 200 && c.green() < 160 && c.blue() < 160) {
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+                    minY = std::min(minY, y), maxY = std::max(maxY, y);
+                }
+        ASSERT_GE(maxX, 0) << c.line;
+        EXPECT_GE(minX, lt.x - 1) << c.line;
+        EXPECT_LE(maxX, rb.x + 1) << c.line;
+        EXPECT_GE(minY, lt.y - 1) << c.line;
+        EXPECT_LE(maxY, rb.y + 1) << c.line;
+        const int midX = (lt.x + rb.x) / 2, midY = (lt.y + rb.y) / 2;
+        if (c.left) EXPECT_LT(maxX, midX) << c.line;
+        if (c.right) EXPECT_GT(minX, midX) << c.line;
+        if (!c.left && !c.right) EXPECT_TRUE(minX < midX && maxX > midX) << c.line;
+        if (c.top) EXPECT_LT(maxY, midY) << c.line;
+        if (c.bottom) EXPECT_GT(minY, midY) << c.line;
+        EXPECT_EQ(maxY - minY > maxX - minX, c.upright) << c.line;
+    }
+}
+
 }  // namespace
