@@ -242,7 +242,7 @@ TForm1::TForm1(std::string programDir, QWidget* parent) : QMainWindow(parent), p
         HorizontalRuler->update();
     });
 
-    editor_.AskText = [this]() -> std::optional<std::string> {
+    editor_.AskText = []() -> std::optional<std::string> {
         return kavro::ui::current().inputText("Napis", "Podaj tekst :", "");
     };
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { memoChanged(); });
