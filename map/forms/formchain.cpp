@@ -12,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "map/forms/frmformat.h"
 #include "platform/fs/fs.h"
 
 namespace kavro::forms {
@@ -89,17 +90,7 @@ std::int32_t unitsNeeded(const std::uint8_t* data, std::int16_t kind, std::int32
 
 }  // namespace
 
-std::uint32_t ColourFromIndex(int index) {
-    switch (index) {
-    case 2: return 0xFFFFFF;
-    case 3: return 0x00FFFF;  // yellow, 0x00BBGGRR
-    case 4: return 0x0000FF;
-    case 5: return 0x008000;
-    case 6: return 0xFFFF00;
-    case 7: return 0xFF0000;
-    default: return 0;
-    }
-}
+std::uint32_t ColourFromIndex(int index) { return FormColourFromIndex(index); }
 
 std::int32_t WorkFieldUnits(std::size_t nameLength) {
     if (nameLength <= 8) return 24;
@@ -449,53 +440,6 @@ LoadResult FormChain::LoadBinary(const std::string& bytes, const Offset& baseOff
     return {true, {}};
 }
 
-namespace {
-
-// Values read from the rest of a line, one after another.
-class ValueReader {
-public:
-    explicit ValueReader(std::string_view s) : s_(s) {}
-    // A decimal number (point as separator) or a whole number, followed by
-    // more characters unless it is the last value.
-    bool number(double& out, bool last) {
-        skipBlanks();
-        const char* b = s_.data() + pos_;
-        const char* e = s_.data() + s_.size();
-        const auto r = std::from_chars(b, e, out, std::chars_format::fixed);
-        if (r.ec != std::errc() || !std::isfinite(out)) return false;
-        return advance(r.ptr, last);
-    }
-    bool whole(long& out, bool last) {
-        skipBlanks();
-        const char* b = s_.data() + pos_;
-        const char* e = s_.data() + s_.size();
-        if (b < e && *b == '+') ++b;
-        const auto r = std::from_chars(b, e, out);
-        if (r.ec != std::errc()) return false;
-        return advance(r.ptr, last);
-    }
-    std::string_view rest() const { return s_.substr(pos_); }
-
-private:
-    void skipBlanks() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t')) ++pos_;
-    }
-    bool advance(const char* ptr, bool last) {
-        pos_ = static_cast<std::size_t>(ptr - s_.data());
-        if (pos_ >= s_.size()) return last;
-        ++pos_;  // the character that ended the value is dropped
-        return true;
-    }
-    std::string_view s_;
-    std::size_t pos_ = 0;
-};
-
-bool readBox(ValueReader& r, SheetBox& b, bool last) {
-    return r.number(b.XBottom, false) && r.number(b.YLeft, false) && r.number(b.XTop, false) && r.number(b.YRight, last);
-}
-
-}  // namespace
-
 LoadResult FormChain::LoadText(std::string_view text, const Offset& currentOffset) {
     FormChain fresh;
     fresh.setHeader(0, 5, KindSettings);
@@ -512,46 +456,56 @@ LoadResult FormChain::LoadText(std::string_view text, const Offset& currentOffse
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.size() > 255) line = line.substr(0, 255);
         bool fits = true;
-        const auto starts = [&](std::string_view k) { return line.substr(0, k.size()) == k; };
-        if (starts("POLE_ROBOCZE")) {
-            ValueReader r(line.substr(12));
+        const FrmLineParts parts = SplitFormLine(line);
+        switch (parts.Keyword) {
+        case FrmKeyword::WorkField: {
+            const auto item = ParseFormWorkField(parts.Rest);
+            if (!item) continue;
             WorkField f;
-            if (!readBox(r, f.Box, true)) continue;
+            f.Box = {item->BottomX, item->LeftY, item->TopX, item->RightY};
             f.Flags = 16;
             fits = fresh.AppendWorkField(f);
-        } else if (starts("LINIA")) {
-            ValueReader r(line.substr(5));
+            break;
+        }
+        case FrmKeyword::Line: {
+            const auto item = ParseFormLine(parts.Rest);
+            if (!item) continue;
             LineItem l;
-            long colour = 0, style = 0;
-            if (!(r.number(l.X1, false) && r.number(l.Y1, false) && r.number(l.X2, false) && r.number(l.Y2, false) &&
-                  r.whole(colour, false) && r.whole(style, false) && r.number(l.Width, true)))
-                continue;
-            l.Colour = ColourFromIndex(static_cast<int>(colour));
-            l.Style = static_cast<std::int32_t>(style);
+            l.X1 = item->X1;
+            l.Y1 = item->Y1;
+            l.X2 = item->X2;
+            l.Y2 = item->Y2;
+            l.Colour = item->Colour;
+            l.Style = item->LineType;
+            l.Width = item->Width;
             fits = fresh.AppendLine(l);
-        } else if (starts("TEKST")) {
-            ValueReader r(line.substr(5));
+            break;
+        }
+        case FrmKeyword::Text: {
+            const auto item = ParseFormText(parts.Rest);
+            if (!item) continue;
             TextItem t;
-            long align = 0, colour = 0, flags = 0;
-            if (!(readBox(r, t.Box, false) && r.whole(align, false) && r.whole(colour, false) && r.whole(flags, false) &&
-                  r.number(t.Height, true)))
-                continue;
-            if (align < 0 || flags < 0 || flags > 255) continue;
-            t.VAlign = static_cast<std::uint8_t>(align / 3);
-            t.HAlign = static_cast<std::uint8_t>(align % 3);
-            t.Colour = ColourFromIndex(static_cast<int>(colour));
-            t.Flags = static_cast<std::uint8_t>(flags);
-            std::string_view rest = r.rest();
-            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-            t.Text = std::string(rest.substr(0, 255));
+            t.Box = {item->BottomX, item->LeftY, item->TopX, item->RightY};
+            t.Height = item->Height;
+            t.VAlign = item->VAlign;
+            t.HAlign = item->HAlign;
+            t.Colour = item->Colour;
+            t.Flags = item->Flags;
+            t.Text = item->Text.substr(0, 255);
             fits = fresh.AppendText(t);
-        } else if (starts("GRUPA")) {
-            ValueReader r(line.substr(5));
+            break;
+        }
+        case FrmKeyword::Group: {
+            // The same four values as a work field's box.
+            const auto item = ParseFormWorkField(parts.Rest);
+            if (!item) continue;
             GroupItem g;
-            if (!readBox(r, g.Box, true)) continue;
+            g.Box = {item->BottomX, item->LeftY, item->TopX, item->RightY};
             fits = fresh.AppendGroup(g);
-        } else if (starts("KONIEC_GRUPA")) {
-            fits = fresh.AppendGroupEnd();
+            break;
+        }
+        case FrmKeyword::GroupEnd: fits = fresh.AppendGroupEnd(); break;
+        case FrmKeyword::None: break;
         }
         if (!fits) return {false, "Formularz ma za dużo elementów; nie został wczytany."};
     }

@@ -64,7 +64,9 @@ TEST(FormChain, TextLinesBecomeRecordsOrAreIgnored) {
     } cases[] = {
         {"LINIA 10 10 10 10 1 0 0.5", {KindLine}},
         {";LINIA 10 10 10 10 1 0 0.5", {}},
-        {"linia 10 10 10 10 1 0 0.5", {}},
+        {"linia 10 10 10 10 1 0 0.5", {KindLine}},  // keywords in any case
+        {"Tekst 10 20 30 40 0 1 0 2.5 a", {KindText}},
+        {"LINIAX 10 10 10 10 1 0 0.5", {}},
         {"LINIA 10 10 10 10 1 0", {}},          // a value missing
         {"LINIA 10 10 10 x 1 0 0.5", {}},       // not a number
         {"POLE_ROBOCZE 10 20 30", {}},
