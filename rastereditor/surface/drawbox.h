@@ -65,6 +65,11 @@ public:
     int BoxCursor = 0;
     rdraw::TSGPoint CurrentPoint;
     rdraw::TSGPoint LastDownPoint = rdraw::UnsetPoint();
+    // Drawing aids: every point a tool puts down passes here; none attached, it is kept.
+    std::function<rdraw::TSGPoint(const rdraw::TSGPoint&, std::uint8_t)> PointFilter;
+    rdraw::TSGPoint FilterPoint(const rdraw::TSGPoint& p, std::uint8_t shift) const {
+        return PointFilter ? PointFilter(p, shift) : p;
+    }
 
     std::function<void(TSGBaseAction*)> OnAfterStartAction;
     std::function<void(TSGBaseAction*)> OnBeforeFinishAction;

@@ -1,0 +1,33 @@
+#pragma once
+// The vector tools on the draw box widget: the select-and-move tool as the
+// default action, the reshape tool's popup menu and vertex window, and the
+// measuring tool's balloon at the box.
+#include <QObject>
+#include <QPointer>
+
+#include "rastereditor/surface/drawboxwidget.h"
+
+class QMenu;
+
+namespace kavro::rvector {
+
+class TSGVectorToolsHost : public QObject {
+    Q_OBJECT
+public:
+    // Installs the default tool on the widget's box; lives as the widget's child.
+    explicit TSGVectorToolsHost(rsurface::TSGDrawBoxWidget* widget);
+    // The popup menu shown last (open while it runs), for the tests' eyes.
+    QMenu* LastMenu() const { return menu_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Started(rsurface::TSGBaseAction* action);
+    void ShowMenu(const QPoint& global);
+    rsurface::TSGDrawBoxWidget* widget_;
+    std::function<void(rsurface::TSGBaseAction*)> chained_;
+    QPointer<QMenu> menu_;
+};
+
+}  // namespace kavro::rvector
