@@ -18,6 +18,13 @@ bool IsEmpty(const TSGRect& r) {
     return r.X1 == e.X1 && r.Y1 == e.Y1 && r.X2 == e.X2 && r.Y2 == e.Y2;
 }
 
+// The union that takes the empty extent as nothing.
+TSGRect Join(const TSGRect& a, const TSGRect& b) {
+    if (IsEmpty(a)) return b;
+    if (IsEmpty(b)) return a;
+    return TSGRect{std::min(a.X1, b.X1), std::min(a.Y1, b.Y1), std::max(a.X2, b.X2), std::max(a.Y2, b.Y2)};
+}
+
 }  // namespace selecttool_detail
 
 using namespace selecttool_detail;
@@ -26,7 +33,7 @@ TSGRect SelectionExtent(const TSGBaseDrawBox& box) {
     TSGRect r = rdraw::EmptyExtent();
     for (std::int32_t i : box.Selection.Values()) {
         if (i < 0 || i >= box.Elements.Count()) continue;
-        r = rdraw::UnionSGRect(r, box.Elements.Get(i)->Extent);
+        r = Join(r, box.Elements.Get(i)->Extent);
     }
     return r;
 }
@@ -53,7 +60,7 @@ bool SelectInRect(TSGBaseDrawBox& box, const TSGRect& rect, TSGRect& extent) {
         const rdraw::TSGElement* e = box.Elements.Get(i);
         if (!rdraw::RectInsideRect(e->Extent, rect)) continue;
         box.Selection.Add(i);
-        extent = rdraw::UnionSGRect(extent, e->Extent);
+        extent = Join(extent, e->Extent);
         found = true;
     }
     return found;
