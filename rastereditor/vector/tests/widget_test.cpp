@@ -197,6 +197,33 @@ TEST(VectorWidget, AnArrowKeyNudgesThePickedVertexUp) {
     EXPECT_GT(box.Elements.Get(0)->Points[0].Y, 50);
 }
 
+TEST(VectorWidget, AVertexWindowWithAWordForXSaysSoAndLeavesTheVertex) {
+    ui::ScriptedUi ui;
+    ui::ScopedInstall installed(&ui);
+    Shown s;
+    auto& box = s.Box();
+    auto line = std::make_unique<rdraw::TSGPolyLine>(0, true);
+    line->Points.AddXY(20, 50);
+    line->Points.AddXY(80, 50);
+    box.Elements.Add(std::move(line));
+    TfrmEditVertex dlg(&s.w);
+    bool typed = false;
+    WhenModal<TfrmEditVertex>([&](TfrmEditVertex* d) {
+        QApplication::setActiveWindow(d);
+        d->NumEd1->setFocus();
+        d->NumEd1->selectAll();
+        kavro::testing::typeText("abc");
+        kavro::testing::typeKey(Qt::Key_Return);
+        typed = true;
+    });
+    EXPECT_EQ(dlg.Execute(box, 0, 1), QDialog::Rejected);
+    EXPECT_TRUE(typed);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text, "'abc' is not a valid floating point value");
+    kavro::rvector::testing::ExpectPoint(box.Elements.Get(0)->Points[1], 80, 50);
+    EXPECT_EQ(box.UndoPool.StepCount(), 0);
+}
+
 TEST(BalloonWindow, FramelessOnTopWithoutFocusAndMaskedToItsShape) {
     QWidget other;
     other.show();

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 
 #include "rastereditor/vector/drawtools.h"
 #include "rastereditor/vector/reshape.h"
@@ -70,7 +71,6 @@ void TSGVectorToolsHost::ShowMenu(const QPoint& global) {
     auto* r = dynamic_cast<TSGReshapeElementAction*>(widget_->Box().CurrentAction());
     if (!r) return;
     QMenu menu(widget_);
-    menu_ = &menu;
     AddItems(&menu, r->Menu());
     menu.exec(global);
     widget_->update();

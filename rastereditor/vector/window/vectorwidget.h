@@ -3,11 +3,9 @@
 // default action, the reshape tool's popup menu and vertex window, and the
 // measuring tool's balloon at the box.
 #include <QObject>
-#include <QPointer>
+#include <functional>
 
 #include "rastereditor/surface/drawboxwidget.h"
-
-class QMenu;
 
 namespace kavro::rvector {
 
@@ -16,8 +14,6 @@ class TSGVectorToolsHost : public QObject {
 public:
     // Installs the default tool on the widget's box; lives as the widget's child.
     explicit TSGVectorToolsHost(rsurface::TSGDrawBoxWidget* widget);
-    // The popup menu shown last (open while it runs), for the tests' eyes.
-    QMenu* LastMenu() const { return menu_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,7 +23,6 @@ private:
     void ShowMenu(const QPoint& global);
     rsurface::TSGDrawBoxWidget* widget_;
     std::function<void(rsurface::TSGBaseAction*)> chained_;
-    QPointer<QMenu> menu_;
 };
 
 }  // namespace kavro::rvector
