@@ -38,9 +38,10 @@ XorKey ShapeKey(const rdraw::TSGElement& e, const rdraw::TSGGraphicsTransformer*
     XorKey k;
     const rdraw::TSGPointsList& pts = e.GetDrawPoints();
     const rdraw::TSGMatrix m = e.GetTransform();
-    k.reserve(static_cast<std::size_t>(2 * pts.Count() + 3));
+    k.reserve(static_cast<std::size_t>(2 * pts.Count() + 4));
     k.push_back(e.ElementType());
     k.push_back(controlKind);
+    k.push_back(pts.Count());
     for (int i = 0; i < pts.Count(); ++i) {
         const TSGPoint p = rdraw::TransformSGPoint(pts[i], m);
         k.push_back(Quantised(p.X));
@@ -48,7 +49,7 @@ XorKey ShapeKey(const rdraw::TSGElement& e, const rdraw::TSGGraphicsTransformer*
     }
     if (controlKind >= 0) {
         const rdraw::TSGPointsList cps = e.GetControlPoints(t);
-        k.push_back(-1);
+        k.push_back(cps.Count());
         for (int i = 0; i < cps.Count(); ++i) {
             const TSGPoint p = rdraw::TransformSGPoint(cps[i], m);
             k.push_back(Quantised(p.X));
@@ -56,6 +57,20 @@ XorKey ShapeKey(const rdraw::TSGElement& e, const rdraw::TSGGraphicsTransformer*
         }
     }
     return k;
+}
+
+XorFigure FigureOf(const XorKey& key, const rdraw::TSGGraphicsTransformer& t) {
+    XorFigure f;
+    std::size_t at = 2;
+    const auto run = [&](std::vector<gdi::Point>& out) {
+        if (at >= key.size()) return;
+        const std::int64_t n = key[at++];
+        for (std::int64_t i = 0; i < n && at + 1 < key.size(); ++i, at += 2)
+            out.push_back(t.WorldToDevice(TSGPoint{key[at] / 1e6, key[at + 1] / 1e6}));
+    };
+    run(f.Outline);
+    if (key.size() > 1 && key[1] >= 0) run(f.Handles);
+    return f;
 }
 
 void TSGXorLayer::Toggle(const XorKey& key) {

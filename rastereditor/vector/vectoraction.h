@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/gdi/canvas.h"
 #include "rastereditor/drawing/elements.h"
 #include "rastereditor/surface/drawbox.h"
 
@@ -35,10 +36,18 @@ bool IsKeyRight(int key);
 bool IsKeyUp(int key);
 bool IsKeyDown(int key);
 
-// One shape as the screen shows it: type, points after the element's
-// transform, rounded to a millionth, and whether its handles are shown.
+// One shape as the screen shows it: type, handle kind (-1 none), the
+// number of points and the points after the element's transform, rounded to
+// a millionth, then the number of handles and the handles.
 using XorKey = std::vector<std::int64_t>;
 XorKey ShapeKey(const rdraw::TSGElement& e, const rdraw::TSGGraphicsTransformer* t, int controlKind);
+
+// A shape of the XOR layer in device pixels: its outline and its handles.
+struct XorFigure {
+    std::vector<gdi::Point> Outline;
+    std::vector<gdi::Point> Handles;
+};
+XorFigure FigureOf(const XorKey& key, const rdraw::TSGGraphicsTransformer& t);
 
 // The screen's XOR drawing: a shape drawn twice is gone.
 class TSGXorLayer {
@@ -47,6 +56,7 @@ public:
     void Clear() { shown_.clear(); }
     int Count() const { return static_cast<int>(shown_.size()); }
     bool Shows(const XorKey& key) const { return shown_.count(key) != 0; }
+    const std::set<XorKey>& Shapes() const { return shown_; }
 
 private:
     std::set<XorKey> shown_;

@@ -181,6 +181,23 @@ TEST_F(SelectTool, ABandSelectsTheSameElementsWhicheverWayItIsDrawn) {
     EXPECT_EQ(tool->Xor.Count(), 0);
 }
 
+TEST_F(SelectTool, TheBandOnTheScreenIsItsOutlineInDevicePixels) {
+    Press(150, 120);
+    Move(100, 110);
+    Move(-1, 100);  // past the box's edge
+    ASSERT_EQ(tool->Xor.Count(), 1);
+    const XorFigure f = FigureOf(*tool->Xor.Shapes().begin(), box.Transformer);
+    const std::vector<kavro::gdi::Point> ring{{150, 120}, {150, 100}, {-1, 100}, {-1, 120}, {150, 120}};
+    ASSERT_EQ(f.Outline.size(), ring.size());
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        EXPECT_EQ(f.Outline[k].x, ring[k].x);
+        EXPECT_EQ(f.Outline[k].y, ring[k].y);
+    }
+    EXPECT_TRUE(f.Handles.empty());
+    Release(-1, 100);
+    EXPECT_EQ(tool->Xor.Count(), 0);
+}
+
 TEST_F(SelectTool, EscDuringAMoveKeepsNothingOfItAndEscIdleEmptiesTheSelection) {
     const int i = AddLine({{50, 50}, {90, 50}});
     Click(60, 50);

@@ -167,10 +167,14 @@ TEST(VectorWidget, DrawMeasureReshapeByTheVertexWindowUndoAndGroup) {
     s.Key(Qt::Key_Escape);
     EXPECT_TRUE(dynamic_cast<TSGDefaultAction*>(box.CurrentAction()));
 
-    // Both elements in a band, then grouped.
+    // Both elements in a band, then grouped. The band shows over the picture.
     QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseMove(&s.w, QPoint(120, 120));
     QTest::mouseMove(&s.w, QPoint(230, 145));
+    QApplication::processEvents();
+    const QImage overlay = s.host->Overlay()->grab().toImage();
+    EXPECT_NE(overlay.pixelColor(5, 70), overlay.pixelColor(8, 70));  // the band's left edge
+    EXPECT_NE(overlay.pixelColor(120, 145), overlay.pixelColor(120, 142));
     QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(230, 145));
     EXPECT_EQ(box.Selection.Count(), 2);
     box.GroupSelection();

@@ -2,11 +2,13 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 
 #include "rastereditor/vector/drawtools.h"
 #include "rastereditor/vector/reshape.h"
 #include "rastereditor/vector/selecttool.h"
+#include "rastereditor/vector/vectoraction.h"
 #include "rastereditor/vector/window/balloonwindow.h"
 #include "rastereditor/vector/window/editvertex.h"
 
@@ -39,7 +41,31 @@ void AddItems(QMenu* menu, const std::vector<ReshapeMenuItem>& items) {
 
 using namespace vectorwidget_detail;
 
-TSGVectorToolsHost::TSGVectorToolsHost(rsurface::TSGDrawBoxWidget* widget) : QObject(widget), widget_(widget) {
+TSGFeedbackOverlay::TSGFeedbackOverlay(rsurface::TSGDrawBoxWidget* box) : QWidget(box), box_(box) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(box->rect());
+}
+
+void TSGFeedbackOverlay::paintEvent(QPaintEvent*) {
+    const auto* action = dynamic_cast<const TSGVectorAction*>(box_->Box().CurrentAction());
+    if (!action) return;
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Difference);
+    p.setPen(QPen(Qt::white, 1));
+    for (const XorKey& key : action->Xor.Shapes()) {
+        const XorFigure f = FigureOf(key, box_->Box().Transformer);
+        QPolygon outline;
+        for (const gdi::Point& q : f.Outline) outline << QPoint(q.x, q.y);
+        if (outline.size() == 1) p.drawPoint(outline[0]);
+        else p.drawPolyline(outline);
+        for (const gdi::Point& q : f.Handles) p.drawRect(q.x - 3, q.y - 3, 6, 6);
+    }
+}
+
+TSGVectorToolsHost::TSGVectorToolsHost(rsurface::TSGDrawBoxWidget* widget)
+    : QObject(widget), widget_(widget), overlay_(new TSGFeedbackOverlay(widget)) {
     InstallBalloonWindows();
     auto& box = widget->Box();
     box.SetDefaultAction(std::make_unique<TSGDefaultAction>(&box));
@@ -77,6 +103,16 @@ void TSGVectorToolsHost::ShowMenu(const QPoint& global) {
 }
 
 bool TSGVectorToolsHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == widget_) {
+        switch (event->type()) {
+            case QEvent::Resize: overlay_->setGeometry(widget_->rect()); break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseMove:
+            case QEvent::KeyPress: overlay_->update(); break;
+            default: break;
+        }
+    }
     if (watched == widget_ && event->type() == QEvent::ContextMenu) {
         auto* e = static_cast<QContextMenuEvent*>(event);
         if (dynamic_cast<TSGReshapeElementAction*>(widget_->Box().CurrentAction())) {
