@@ -489,7 +489,7 @@ void DrawPolygon(TSGBaseDrawBox& box) { StartElement(box, std::make_unique<rdraw
 void DrawRectangle(TSGBaseDrawBox& box) { StartElement(box, std::make_unique<rdraw::TSGRectangle>(2, false)); }
 void DrawRoundRectangle(TSGBaseDrawBox& box) {
     auto r = std::make_unique<rdraw::TSGRectangle>(2, false);
-    r->Roundness = rdraw::SGPreferences().CornerRoundnessReal;
+    r->Roundness = rdraw::SGPreferences().CornerRoundness;
     StartElement(box, std::move(r));
 }
 void DrawEllipse(TSGBaseDrawBox& box) { StartElement(box, std::make_unique<rdraw::TSGEllipse>(2, false)); }
@@ -497,6 +497,15 @@ void DrawArc(TSGBaseDrawBox& box) {
     auto a = std::make_unique<rdraw::TSGArc>(3, false);
     a->ArcStyle = rdraw::SGPreferences().ArcStyle;
     StartElement(box, std::move(a));
+}
+void InsertBlock(TSGBaseDrawBox& box) {
+    auto& blocks = rdraw::SGBlocks();
+    blocks.EnsureDefault();
+    const auto& prefs = rdraw::SGPreferences();
+    const int n = prefs.CurrentBlock >= 0 && prefs.CurrentBlock < blocks.Count() ? prefs.CurrentBlock : 0;
+    const double h = blocks.GetBlock(n).Height();
+    const double s = h > 0 ? prefs.CurrentBlockHeight / h : 1;
+    StartElement(box, std::make_unique<rdraw::TSGBlockInsert>(n, TSGPoint{0, 0}, 0, s, s));
 }
 void DrawCircle2Points(TSGBaseDrawBox& box) { box.StartAction(std::make_unique<TSGDrawCircleAction>(&box, 0), true); }
 void DrawCircle3Points(TSGBaseDrawBox& box) { box.StartAction(std::make_unique<TSGDrawCircleAction>(&box, 1), true); }

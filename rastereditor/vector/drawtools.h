@@ -145,6 +145,8 @@ void DrawRectangle(TSGBaseDrawBox& box);
 void DrawRoundRectangle(TSGBaseDrawBox& box);
 void DrawEllipse(TSGBaseDrawBox& box);
 void DrawArc(TSGBaseDrawBox& box);
+// The preferences' current block at the current block height.
+void InsertBlock(TSGBaseDrawBox& box);
 void DrawCircle2Points(TSGBaseDrawBox& box);
 void DrawCircle3Points(TSGBaseDrawBox& box);
 void DrawCircleCenterRadius(TSGBaseDrawBox& box);

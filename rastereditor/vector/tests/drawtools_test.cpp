@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "platform/ui/ui.h"
+#include "rastereditor/drawing/blocks.h"
 #include "rastereditor/vector/drawtools.h"
 #include "rastereditor/vector/tests/fixtures.h"
 
@@ -118,6 +119,26 @@ TEST_F(DrawTools, PictureKeepsTheBitmapsProportionsOnThePointersSide) {
     ASSERT_EQ(box.Elements.Count(), 1);
     EXPECT_EQ(El(0).ElementType(), rdraw::kTypeImage);
     EXPECT_FALSE(static_cast<rdraw::TSGImage&>(El(0)).Bitmap.Empty());
+}
+
+TEST_F(DrawTools, ABlockFollowsThePointerBeforeAnyClickAndOneClickPlacesIt) {
+    rdraw::SGBlocks().EnsureDefault();
+    rdraw::SGPreferences().CurrentBlock = 0;
+    rdraw::SGPreferences().CurrentBlockHeight = 40;
+    InsertBlock(box);
+    ASSERT_TRUE(Adding());
+    EXPECT_TRUE(Adding()->IsBlockInsert);
+    Move(70, 60);
+    EXPECT_EQ(Adding()->Xor.Count(), 1);
+    ExpectPoint(Adding()->Element->Points[0], 70, 60);
+    Click(90, 80);
+    EXPECT_EQ(box.CurrentAction(), tool);
+    ASSERT_EQ(box.Elements.Count(), 1);
+    auto& insert = static_cast<rdraw::TSGBlockInsert&>(El(0));
+    ExpectPoint(insert.Points[0], 90, 80);
+    const double h = rdraw::SGBlocks().GetBlock(0).Height();
+    EXPECT_NEAR(insert.ScaleY * h, 40, 1e-9);
+    EXPECT_DOUBLE_EQ(insert.ScaleX, insert.ScaleY);
 }
 
 TEST_F(DrawTools, CirclesByTheirThreeModesAndNoneFromPointsThatDefineNothing) {
