@@ -142,6 +142,21 @@ TEST_F(SelectTool, RotationWithCtrlTurnsInStepsOf15Degrees) {
     EXPECT_NEAR(rdraw::Distance(p1, TSGPoint{80, 80}), 20, 1e-9);
 }
 
+TEST_F(SelectTool, TheCursorOverTheFrameNamesWhatAPressThereWouldDo) {
+    box.Transformer.ScreenWidth = 120;
+    AddRectangle(40, 40, 80, 60);
+    Click(40, 50);
+    struct Case {
+        int x, y, cursor;
+    };
+    for (const Case c : {Case{40, 40, crSizeNWSE}, Case{60, 40, crSizeNS}, Case{80, 40, crSizeNESW},
+                         Case{80, 50, crSizeWE}, Case{60, 50, crSizeAll}, Case{100, 50, 15}, Case{150, 120, crDefault}}) {
+        Move(c.x, c.y);
+        EXPECT_EQ(tool->Cursor, c.cursor) << c.x << "," << c.y;
+        EXPECT_EQ(box.BoxCursor, c.cursor);
+    }
+}
+
 TEST_F(SelectTool, ShiftCtrlReleaseAppendsTransformedCopiesAndSelectsOnlyThem) {
     const int a = AddLine({{20, 20}, {60, 20}});
     const int b = AddLine({{20, 40}, {60, 40}});
