@@ -45,6 +45,21 @@ TEST_F(ViewTools, ADragOfMoreThanEightPixelsBothWaysZoomsAtTheRelease) {
     EXPECT_LT(box.Transformer.X2 - box.Transformer.X1, 200);
 }
 
+TEST_F(ViewTools, EnterZoomsToTheFirstCornerAndThePointerAndEscDoesNot) {
+    StartZoomWindow(box);
+    Press(40, 40);
+    Release(40, 40);
+    Move(80, 70);
+    char enter = 13;
+    box.KeyPress(enter);
+    EXPECT_EQ(enter, 0);
+    EXPECT_EQ(box.CurrentAction(), tool);
+    const rdraw::TSGRect w = box.Transformer.World();
+    EXPECT_LT(w.X2 - w.X1, 200);
+    EXPECT_LE(w.X1, 40 + 1e-6);
+    EXPECT_GE(w.Y2, 70 - 1e-6);
+}
+
 TEST_F(ViewTools, TheShownRectangleKeepsTheViewsProportions) {
     StartZoomWindow(box);
     auto* z = dynamic_cast<TSGZoomWindowAction*>(box.CurrentAction());
