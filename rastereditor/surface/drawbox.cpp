@@ -237,10 +237,19 @@ void TSGBaseDrawBox::DeleteSelection() {
 bool TSGBaseDrawBox::UndoVectorStep() {
     if (UndoPool.StepCount() == 0) return false;
     auto records = UndoPool.TakeNewest();
+    // Added elements leave first, highest index first, so the lower ones keep their places.
+    std::vector<std::int32_t> added;
+    for (const UndoRecord& rec : records)
+        if (rec.kind == 1) added.push_back(rec.index);
+    std::sort(added.rbegin(), added.rend());
+    for (std::int32_t i : added)
+        if (i >= 0 && i < Elements.Count()) Elements.Extract(i);
+    if (!added.empty()) Selection.Clear();
     // Deletions were recorded in selection order; put them back lowest index first.
     std::stable_sort(records.begin(), records.end(),
                      [](const UndoRecord& a, const UndoRecord& b) { return a.index < b.index; });
     for (auto& rec : records) {
+        if (rec.kind == 1) continue;
         if (rec.kind == 0) {
             const int at = std::clamp<int>(rec.index, 0, Elements.Count());
             Elements.Add(std::move(rec.element));

@@ -47,7 +47,7 @@ private:
 
 // One record of a vector step as read back.
 struct UndoRecord {
-    std::uint8_t kind = 0;  // 0 deleted, 2 changed
+    std::uint8_t kind = 0;  // 0 deleted, 1 added, 2 changed
     std::int32_t index = 0;
     std::unique_ptr<rdraw::TSGElement> element;
 };

@@ -80,7 +80,7 @@ void TSGAddElementAction::Complete() {
     feedback_.Hide(Xor);
     Finish(*Element, *Owner);
     ConstructionElement = nullptr;
-    Owner->Elements.Add(std::move(Element));
+    RecordAddition(*Owner, {Owner->Elements.Add(std::move(Element))});
     Owner->Elements.Modified = true;
     Finished = true;
 }
@@ -218,7 +218,7 @@ void TSGDrawCircleAction::MouseDown(Button b, std::uint8_t shift, int, int) {
     feedback_.Hide(Xor);
     // A circle of radius 0 or of collinear points adds nothing.
     if (ComputeCircle()) {
-        Owner->Elements.Add(std::move(Circle));
+        RecordAddition(*Owner, {Owner->Elements.Add(std::move(Circle))});
         Owner->Elements.Modified = true;
     }
     Finished = true;
@@ -284,7 +284,7 @@ void TSGSketchAction::MouseDown(Button b, std::uint8_t shift, int, int) {
             Line->Points.AddPoints(pts);
             Line->EndUpdate();
             Finish(*Line, *Owner);
-            Owner->Elements.Add(std::move(Line));
+            RecordAddition(*Owner, {Owner->Elements.Add(std::move(Line))});
             Owner->Elements.Modified = true;
         }
     }
@@ -451,7 +451,7 @@ void TSGAddTextAction::MouseDown(Button b, std::uint8_t shift, int, int) {
     if (!Text) return;
     feedback_.Hide(Xor);
     MoveText(p);
-    Owner->Elements.Add(std::move(Text));
+    RecordAddition(*Owner, {Owner->Elements.Add(std::move(Text))});
     Owner->Elements.Modified = true;
     if (PrepareText) Text = PrepareText(p);
     RepaintBox();

@@ -160,8 +160,9 @@ void TSGDefaultAction::DrawOrApplyTransform(bool apply) {
         feedback_.Show(Xor, std::move(keys));
         return;
     }
-    if (!movable.empty()) RecordChange(*Owner, Owner->Selection.Values());
     const bool copies = (Shift & rsurface::ssShift) && (Shift & rsurface::ssCtrl);
+    // Copies leave the originals as they were: their step takes the copies out again.
+    if (!movable.empty() && !copies) RecordChange(*Owner, Owner->Selection.Values());
     std::vector<std::int32_t> made;
     for (std::int32_t i : movable) {
         rdraw::TSGElement* e = list.Get(i);
@@ -180,6 +181,7 @@ void TSGDefaultAction::DrawOrApplyTransform(bool apply) {
     }
     if (Frame) Frame->ApplyTransform();
     if (!made.empty()) {
+        RecordAddition(*Owner, made);
         Owner->Selection.Clear();
         for (std::int32_t i : made) Owner->Selection.Add(i);
     }

@@ -133,6 +133,11 @@ void RecordChange(TSGBaseDrawBox& box, const std::vector<std::int32_t>& indexes)
     box.UndoPool.Record(2, box.Elements, indexes);
 }
 
+void RecordAddition(TSGBaseDrawBox& box, const std::vector<std::int32_t>& indexes) {
+    box.RedoPool.Clear(true);
+    box.UndoPool.Record(1, box.Elements, indexes);
+}
+
 TSGPoint SnapAngle15(const TSGPoint& a, const TSGPoint& p) {
     const double d = rdraw::Distance(a, p);
     if (d == 0) return p;

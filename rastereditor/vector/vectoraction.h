@@ -121,6 +121,8 @@ private:
 
 // One undo step of kind-2 records for the listed elements; the redo pool is emptied.
 void RecordChange(TSGBaseDrawBox& box, const std::vector<std::int32_t>& indexes);
+// One undo step that takes the elements at `indexes`, just added, out again.
+void RecordAddition(TSGBaseDrawBox& box, const std::vector<std::int32_t>& indexes);
 
 // p turned about a to the nearest multiple of 15 degrees (ties to even), its distance kept.
 TSGPoint SnapAngle15(const TSGPoint& a, const TSGPoint& p);

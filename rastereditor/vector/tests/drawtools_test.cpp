@@ -49,6 +49,10 @@ TEST_F(DrawTools, PolylinePressesAndEnterGiveItsPointsAndEscTakesTheLastBack) {
     ExpectPoint(pts[1], 30, 10);
     ExpectPoint(pts[2], 50, 20);
     EXPECT_EQ(El(0).ElementType(), rdraw::kTypePolyLine);
+    // One step of the box's history takes the new line out again.
+    EXPECT_EQ(box.UndoPool.StepCount(), 1);
+    ASSERT_TRUE(box.Undo());
+    EXPECT_EQ(box.Elements.Count(), 0);
 }
 
 TEST_F(DrawTools, EnterWithTooFewPointsSaysSoAndKeepsTheTool) {

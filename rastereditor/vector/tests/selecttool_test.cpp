@@ -174,6 +174,12 @@ TEST_F(SelectTool, ShiftCtrlReleaseAppendsTransformedCopiesAndSelectsOnlyThem) {
     ExpectPoint(El(3).Points[0], 50, 90);
     EXPECT_EQ(Selected(), (std::vector<std::int32_t>{2, 3}));
     EXPECT_EQ(box.UndoPool.StepCount(), 1);
+    // Undone, the copies go and the originals stay where they were.
+    ASSERT_TRUE(box.Undo());
+    ASSERT_EQ(box.Elements.Count(), 2);
+    ExpectPoint(El(a).Points[0], 20, 20);
+    ExpectPoint(El(b).Points[0], 20, 40);
+    EXPECT_TRUE(Selected().empty());
 }
 
 TEST_F(SelectTool, ABandSelectsTheSameElementsWhicheverWayItIsDrawn) {
