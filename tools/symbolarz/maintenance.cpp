@@ -136,8 +136,7 @@ ReadResult<std::vector<ImportBlock>> ParseImportText(std::string_view text) {
         b.Q = *q;
         for (long long i = 0; i < *n; ++i) {
             ImportLine l;
-            l.LineNo = r.line();
-            if (!r.more()) return fail(l.LineNo, "brak elementu symbolu " + std::to_string(b.Symbol));
+            if (!r.more()) return fail(r.line(), "brak elementu symbolu " + std::to_string(b.Symbol));
             l.LineNo = r.line();
             const auto a = r.real(false), bb = r.real(false), c = r.real(false), d = r.real(false), e = r.real(false);
             if (!a || !bb || !c || !d || !e) return fail(l.LineNo, "element nie jest liczbami");
