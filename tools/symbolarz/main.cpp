@@ -46,15 +46,23 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("symbolarz");
     QApplication::setApplicationDisplayName(QString::fromUtf8("Edytor symboli."));
-    kavro::ui::QtUi ui;
-    const kavro::ui::ScopedInstall installed(&ui);
+    const bool quit = envOn("KAVRO_QUIT_AFTER_START");
+    // Tests answer no question: messages go to stderr.
+    kavro::ui::QtUi qtUi;
+    kavro::ui::ScriptedUi scripted;
+    const kavro::ui::ScopedInstall installed(quit ? static_cast<kavro::ui::UserInterface*>(&scripted) : &qtUi);
+    struct Report {
+        kavro::ui::ScriptedUi& ui;
+        ~Report() {
+            for (const auto& s : ui.shown()) std::fprintf(stderr, "%s\n", s.message.text.c_str());
+        }
+    } report {scripted};
 
     const std::string first = argc > 1 ? argv[1] : "";
     const bool frame = QString::fromLocal8Bit(first.c_str()).toUpper() == "/M";
     QtTranslations qtTexts;
     const std::optional<int> language = kavro::symbolarz::WholeNumber(first);
     qtTexts.Apply(language.value_or(1045), false);
-    const bool quit = envOn("KAVRO_QUIT_AFTER_START");
     const QString mode = frame ? "/M" : "jezyk " + QString::number(language.value_or(0));
 
     const std::string folder = libraryFolder();
