@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "tools/symbolarz/TEdytor_sym.h"
+#include "tools/symbolarz/symbolstore.h"
 
 namespace kavro::symbolarz {
 
@@ -14,8 +15,17 @@ TEdy_sym_main::TEdy_sym_main(std::string firstFolder, std::function<std::string(
     connect(NoweOkno, &QAction::triggered, this, [this] { NoweOknoClick(); });
     if (!choose_) {
         choose_ = [this] {
-            const QString dir = QFileDialog::getExistingDirectory(this, "Katalog", QString::fromStdString(first_));
-            return dir.isEmpty() ? std::string() : dir.toStdString() + "/";
+            QFileDialog dialog(this, "Katalog", QString::fromStdString(first_));
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+            auto caption = [&dialog](const QString& folder) {
+                dialog.setWindowTitle(LibraryFolderHasOlderFiles(folder.toStdString()) ? "Katalog OK." : "Katalog");
+            };
+            connect(&dialog, &QFileDialog::directoryEntered, &dialog, caption);
+            connect(&dialog, &QFileDialog::currentChanged, &dialog, caption);
+            caption(QString::fromStdString(first_));
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
+            return dialog.selectedFiles().front().toStdString() + "/";
         };
     }
     setFixedSize(menuBar()->sizeHint().width() + 200, menuBar()->sizeHint().height());

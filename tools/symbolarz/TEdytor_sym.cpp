@@ -661,15 +661,18 @@ void TEdytor_sym::SpeedButton5Click() {
 
 bool TEdytor_sym::BitBtn1Click() {
     const std::optional<int> n = WholeNumber(Numer->text().toStdString());
-    if (!n) {
-        ui::showWarning("Numer symbolu nie jest liczbą całkowitą; zmiany nie zostały zachowane.");
-        return false;
+    // Changed drawings go under the number shown; without one they would be lost.
+    if (ed_.DrawingsChanged()) {
+        if (!n) {
+            ui::showWarning("Numer symbolu nie jest liczbą całkowitą; zmiany nie zostały zachowane.");
+            return false;
+        }
+        if (*n < 1 || *n > SymbolCount) {
+            ui::showWarning("Numer symbolu musi być od 1 do 1024; zmiany nie zostały zachowane.");
+            return false;
+        }
     }
-    if (ed_.DrawingsChanged() && (*n < 1 || *n > SymbolCount)) {
-        ui::showWarning("Numer symbolu musi być od 1 do 1024; zmiany nie zostały zachowane.");
-        return false;
-    }
-    if (const std::string err = ed_.StoreSymbol(*n); !err.empty()) {
+    if (const std::string err = ed_.StoreSymbol(n.value_or(0)); !err.empty()) {
         ui::showError(err + " Zmiany nie zostały zachowane.");
         return false;
     }
