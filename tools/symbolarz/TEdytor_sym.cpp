@@ -640,6 +640,9 @@ void TEdytor_sym::nasPop(int step) {
     setPrompt({});
     const std::optional<int> n = WholeNumber(Numer->text().toStdString());
     const int number = n.value_or(0);
+    if (ed_.DrawingsChanged() && (number < 1 || number > SymbolCount) &&
+        !ui::askYesNo("Numer symbolu nie jest numerem od 1 do 1024: zmiany w rysunku zostaną utracone. Przejść dalej ?"))
+        return;
     if (const std::string err = ed_.StoreSymbol(number); !err.empty()) {
         ui::showError(err);
         return;

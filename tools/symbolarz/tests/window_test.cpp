@@ -219,6 +219,12 @@ TEST_F(SymbolWindow, SavingUnderANumberThatIsNoWholeNumberIsRefused) {
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_NE(texts()[0].find("nie jest liczbą"), std::string::npos);
     EXPECT_EQ(Differing(bytes(), before), "");
+    // Nor are they lost by moving on from that number without a question.
+    ui.queueAnswer(Button::No);
+    QTest::mouseClick(w->Button7, Qt::LeftButton);
+    ASSERT_EQ(ui.shown().size(), 2u);
+    EXPECT_EQ(w->Numer->text(), "5x");
+    EXPECT_EQ(w->Editor().Drawings[0].Circles.size(), 1u);
 }
 
 TEST_F(SymbolWindow, ASaveOverAnotherWindowsSaveAsks) {
@@ -331,6 +337,12 @@ TEST_F(SymbolWindow, InsertionPointReadOutsAndClearing) {
     w->Im_DragDrop(*w, 0, 3);
     EXPECT_EQ(w->Editor().Drawings[3].Insertion, (Unit {60, 40}));
     EXPECT_TRUE(w->Editor().Drawings[3].Changed);
+
+    // A thumbnail that is not the current scale's is chosen, not dragged.
+    QTest::mouseClick(w->Thumbs[2], Qt::LeftButton);
+    EXPECT_EQ(w->CurrentScale(), 2);
+    QTest::mouseClick(w->Thumbs[0], Qt::LeftButton);
+    EXPECT_EQ(w->CurrentScale(), 0);
 
     QTest::mouseClick(w->Button6, Qt::LeftButton);  // this scale only
     EXPECT_TRUE(w->Editor().Drawings[0].Empty());
