@@ -14,6 +14,9 @@
 #include "tools/symbolarz/TEdy_sym_main.h"
 #include "tools/symbolarz/TEdytor_sym.h"
 #include "tools/symbolarz/symboldrawing.h"
+#ifdef KAVRO_SYMBOLARZ_TEST_SEAM
+#include "tools/symbolarz/testscript.h"
+#endif
 
 namespace {
 
@@ -28,6 +31,15 @@ std::string libraryFolder() {
     for (const char* sub : {"BIN", "bin"})
         if (QDir(own + "/" + sub).exists()) return (own + "/" + sub + "/").toStdString();
     return (own + "/").toStdString();
+}
+
+// Test builds: the script of user actions the end-to-end test gives.
+const char* testScript() {
+#ifdef KAVRO_SYMBOLARZ_TEST_SEAM
+    return std::getenv("KAVRO_SYMBOLARZ_TEST_SCRIPT");
+#else
+    return nullptr;
+#endif
 }
 
 // Tests: the window's title and the arguments as taken, then the end.
@@ -50,7 +62,7 @@ int main(int argc, char** argv) {
     // Tests answer no question: messages go to stderr.
     kavro::ui::QtUi qtUi;
     kavro::ui::ScriptedUi scripted;
-    const kavro::ui::ScopedInstall installed(quit ? static_cast<kavro::ui::UserInterface*>(&scripted) : &qtUi);
+    const kavro::ui::ScopedInstall installed(quit || testScript() ? static_cast<kavro::ui::UserInterface*>(&scripted) : &qtUi);
     struct Report {
         kavro::ui::ScriptedUi& ui;
         ~Report() {
@@ -80,5 +92,14 @@ int main(int argc, char** argv) {
     if (!w) return 1;
     w->show();
     if (quit) quitAfterShown(*w, mode);
+#ifdef KAVRO_SYMBOLARZ_TEST_SEAM
+    if (const char* script = testScript(); script && !quit) {
+        QTimer::singleShot(0, w, [w, path = std::string(script)] {
+            const std::string err = RunTestScript(*w, path);
+            std::printf("%s\n", err.empty() ? "skrypt wykonany" : ("skrypt: " + err).c_str());
+            std::fflush(stdout);
+        });
+    }
+#endif
     return QApplication::exec();
 }

@@ -67,15 +67,15 @@ protected:
     }
     void TearDown() override {
         ::unsetenv("KAVRO_QUIT_AFTER_START");
+        ::unsetenv("KAVRO_SYMBOLARZ_TEST_SCRIPT");
         TempFolderTest::TearDown();
     }
     std::string program;
 };
 
-TEST_F(SymbolEditorEndToEnd, MainProgramMenuStartsTheBuiltEditorWithItsLanguage) {
-    // The started editor shows its window, reports it and ends.
-    ::setenv("KAVRO_QUIT_AFTER_START", "1", 1);
-    const std::string report = path("symbolarz.out");
+// The main program started in this process; its "Edytor &symboli" starts the
+// built editor, whose output goes to `report`.
+void startFromTheMenu(const std::string& program, const std::string& report) {
     kavro::ui::ScriptedUi ui;
     ProgramRun r;
     r.ProgramDir = program;
@@ -85,7 +85,6 @@ TEST_F(SymbolEditorEndToEnd, MainProgramMenuStartsTheBuiltEditorWithItsLanguage)
         QAction* item = kavro::mainwindow::CommandAction(form, kavro::mainwindow::CommandId::Edytorsymboli1);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->text().toStdString(), "Edytor &symboli");
-        // The editor's output, which it inherits, into the report.
         std::fflush(stdout);
         const int saved = ::dup(1);
         const int out = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -96,8 +95,45 @@ TEST_F(SymbolEditorEndToEnd, MainProgramMenuStartsTheBuiltEditorWithItsLanguage)
         ::close(saved);
     };
     EXPECT_EQ(RunProgram(g_argc, g_argv, {}, r), 0);
+}
+
+TEST_F(SymbolEditorEndToEnd, MainProgramMenuStartsTheBuiltEditorWithItsLanguage) {
+    // The started editor shows its window, reports it and ends.
+    ::setenv("KAVRO_QUIT_AFTER_START", "1", 1);
+    const std::string report = path("symbolarz.out");
+    startFromTheMenu(program, report);
     EXPECT_TRUE(waitUntil([&] { return read(report).find("jezyk") != std::string::npos; }, 60)) << read(report);
     EXPECT_EQ(read(report), "Edytor Symboli ver. 1.10\njezyk 1045\n");
+}
+
+TEST_F(SymbolEditorEndToEnd, SymbolDrawnInTheStartedEditorIsLoadedByTheMainProgram) {
+    // The started program's window driven by mouse and key events from a script.
+    write(path("script.txt"),
+          "key 25\n"
+          "button Linia\n"
+          "view 30 50 left\nview 70 50 left\nview 70 70 left\nview 0 0 right\n"
+          "button Okrąg\n"
+          "button wypełniony\n"
+          "view 50 30 left\nview 50 40 left\n"
+          "button Zapisz symbol\n"
+          "button Zachowaj zmiany\n"
+          "button Zamknij\n");
+    ::setenv("KAVRO_SYMBOLARZ_TEST_SCRIPT", path("script.txt").c_str(), 1);
+    const std::string report = path("symbolarz.out");
+    startFromTheMenu(program, report);
+    ::unsetenv("KAVRO_SYMBOLARZ_TEST_SCRIPT");
+    EXPECT_TRUE(waitUntil([&] { return read(report).find("skrypt") != std::string::npos; }, 60)) << read(report);
+    EXPECT_EQ(read(report), "skrypt wykonany\n");
+
+    ProgramDir = program;
+    LoadDrawingLibraries();
+    EXPECT_TRUE(DrawingLibraryProblems().empty());
+    const auto elements = SymbolLibraryOf(0).ElementsOf(25);
+    ASSERT_EQ(elements.size(), 3u);
+    EXPECT_EQ(elements[0], (SymbolElement {0, -2, 1, 0, 'k', 0}));
+    EXPECT_EQ(elements[1], (SymbolElement {-2, 0, 0, 0, '1', 0}));
+    EXPECT_EQ(elements[2], (SymbolElement {2, 0, 2, 2, 'l', 0}));
+    FreeDrawingLibraries();
 }
 
 TEST_F(SymbolEditorEndToEnd, SymbolDrawnInTheEditorIsDrawnByTheMainProgram) {
