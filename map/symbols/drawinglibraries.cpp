@@ -108,6 +108,11 @@ std::string SymbolElementFileName(int scaleClass) {
     return scaleClass >= 0 && scaleClass < ScaleClassCount ? names[scaleClass] : "sr1.d32";
 }
 
+std::string OldSymbolElementFileName(int scaleClass) {
+    static const char* const names[] = {"sr1_500.dat", "sr1_1000.dat", "sr1_2000.dat", "sr1_5000.dat"};
+    return scaleClass >= 0 && scaleClass < ScaleClassCount ? names[scaleClass] : "sr1.dat";
+}
+
 std::optional<SymbolIndexTable> UpgradeSymbolIndex(int scaleClass, std::span<const SymbolElement> elements,
                                                    std::vector<std::string>& problems) {
     const std::string path = ProgramBinFile(SymbolIndexFileName(scaleClass));

@@ -23,6 +23,8 @@ constexpr int ScaleClassCount = 4;
 std::string SymbolIndexFileName(int scaleClass);
 // "sr1_500.d32" ... "sr1_5000.d32"; "sr1.d32" for other classes.
 std::string SymbolElementFileName(int scaleClass);
+// The older element file of 34-byte records: "sr1_500.dat" ... "sr1_5000.dat"; "sr1.dat" for other classes.
+std::string OldSymbolElementFileName(int scaleClass);
 
 void LoadDrawingLibraries();
 // A free without a matching load is ignored.

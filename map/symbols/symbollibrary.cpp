@@ -138,11 +138,14 @@ std::string EncodeSymbolIndex(const SymbolIndexTable& index) {
     return out;
 }
 
-ReadResult<std::vector<SymbolElement>> ParseSymbolElements(std::string_view bytes) {
-    bytes = bytes.substr(0, std::min(bytes.size(), MaxSymbolElementBytes));
+std::vector<SymbolElement> DecodeSymbolElementRecords(std::string_view bytes, std::size_t recordSize,
+                                                      std::size_t maxRecords) {
     std::vector<SymbolElement> elements;
-    elements.reserve(bytes.size() / SymbolElementSize);
-    for (std::size_t at = 0; at + SymbolElementSize <= bytes.size(); at += SymbolElementSize) {
+    if (recordSize < 34) return elements;
+    const std::size_t count = std::min(bytes.size() / recordSize, maxRecords);
+    elements.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t at = k * recordSize;
         SymbolElement el;
         el.X1 = getFloat64(bytes, at);
         el.Y1 = getFloat64(bytes, at + 8);
@@ -150,16 +153,51 @@ ReadResult<std::vector<SymbolElement>> ParseSymbolElements(std::string_view byte
         el.Y2 = getFloat64(bytes, at + 24);
         el.Kind = bytes[at + 32];
         el.Width = static_cast<std::uint8_t>(bytes[at + 33]);
+        elements.push_back(el);
+    }
+    return elements;
+}
+
+namespace {
+
+ReadResult<std::vector<SymbolElement>> checkedElements(std::vector<SymbolElement> elements) {
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        const SymbolElement& el = elements[k];
         const double coords[] = {el.X1, el.Y1, el.X2, el.Y2};
         const int used = coordinatesUsed(el.Kind);
         for (int i = 0; i < used; ++i) {
             if (!usable(coords[i]))
                 return ReadResult<std::vector<SymbolElement>>::Fail(
-                    "element " + std::to_string(elements.size() + 1) + ": współrzędna poza zakresem");
+                    "element " + std::to_string(k + 1) + ": współrzędna poza zakresem");
         }
-        elements.push_back(el);
     }
     return ReadResult<std::vector<SymbolElement>>::Ok(std::move(elements));
+}
+
+}  // namespace
+
+ReadResult<std::vector<SymbolElement>> ParseSymbolElements(std::string_view bytes) {
+    bytes = bytes.substr(0, std::min(bytes.size(), MaxSymbolElementBytes));
+    return checkedElements(DecodeSymbolElementRecords(bytes, SymbolElementSize, bytes.size() / SymbolElementSize));
+}
+
+ReadResult<std::vector<SymbolElement>> ParseOldSymbolElements(std::string_view bytes) {
+    return checkedElements(
+        DecodeSymbolElementRecords(bytes, OldSymbolElementSize, static_cast<std::size_t>(MaxSymbolElements)));
+}
+
+std::string EncodeOldSymbolElements(std::span<const SymbolElement> elements) {
+    std::string out;
+    out.reserve(elements.size() * OldSymbolElementSize);
+    for (const SymbolElement& el : elements) {
+        putFloat64(out, el.X1);
+        putFloat64(out, el.Y1);
+        putFloat64(out, el.X2);
+        putFloat64(out, el.Y2);
+        out.push_back(el.Kind);
+        out.push_back(static_cast<char>(el.Width));
+    }
+    return out;
 }
 
 std::string EncodeSymbolElements(std::span<const SymbolElement> elements) {

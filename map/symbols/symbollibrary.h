@@ -9,6 +9,8 @@
 //   element (36 bytes): float64 X1, Y1, X2, Y2 (mm from the insertion point;
 //     circles, discs and arcs: centre X1, Y1, radius X2), char Kind,
 //     uint8 Width (pen width class), 2 bytes unused
+//   older element (34 bytes, "sr1_<scale>.dat"): the same without the
+//     unused bytes
 //
 // Only the first 65505 bytes of an element file count; a trailing partial
 // element does not exist. The parsers take bytes and touch no global state.
@@ -28,7 +30,10 @@ constexpr int SymbolCount = 1024;
 constexpr std::size_t SymbolIndexBytes = 12288;
 constexpr std::size_t OldSymbolIndexBytes = 4096;
 constexpr std::size_t SymbolElementSize = 36;
+constexpr std::size_t OldSymbolElementSize = 34;
 constexpr std::size_t MaxSymbolElementBytes = 65505;
+// The most elements a library may hold: all of them within the bytes read.
+constexpr int MaxSymbolElements = static_cast<int>(MaxSymbolElementBytes / SymbolElementSize);
 // Element coordinates beyond this many millimetres are damage, not drawings.
 constexpr double MaxSymbolCoordinate = 1e6;
 
@@ -79,6 +84,16 @@ std::string EncodeSymbolIndex(const SymbolIndexTable& index);
 // MaxSymbolCoordinate is an error.
 ReadResult<std::vector<SymbolElement>> ParseSymbolElements(std::string_view bytes);
 std::string EncodeSymbolElements(std::span<const SymbolElement> elements);
+
+// The records of an element file of `recordSize` bytes (36, or 34 for the
+// older file) as they stand, at most `maxRecords`, a trailing partial record
+// dropped. No check of the values: for the editor, which repairs them.
+std::vector<SymbolElement> DecodeSymbolElementRecords(std::string_view bytes, std::size_t recordSize,
+                                                      std::size_t maxRecords);
+// The older element file: the complete 34-byte records among the first
+// MaxSymbolElements, checked as ParseSymbolElements checks.
+ReadResult<std::vector<SymbolElement>> ParseOldSymbolElements(std::string_view bytes);
+std::string EncodeOldSymbolElements(std::span<const SymbolElement> elements);
 
 // Drawing operation of an element kind: 'l' 0, 'e' 1, 'a' 2, '1' 3, '2' 4,
 // 'p' 5, 'q' 6, 'r' 7, 'k' 8, 'm' 9, 'n' 10, anything else 11 (ignored).

@@ -133,6 +133,27 @@ TEST(SymbolElementFile, CoordinatesThatAKindUsesMustBeNumbers) {
     }
 }
 
+TEST(OldSymbolElementFile, RecordsOfThirtyFourBytesAtMost1819) {
+    std::vector<SymbolElement> many(1825, line(0, 0, 1, 1));
+    many[1] = {0, 0, 1.5, 0, 'e', 6};
+    const std::string bytes = EncodeOldSymbolElements(many);
+    ASSERT_EQ(bytes.size(), 1825 * OldSymbolElementSize);
+    EXPECT_EQ(bytes[34 + 32], 'e');
+    EXPECT_EQ(bytes[34 + 33], 6);
+    ReadResult<std::vector<SymbolElement>> r = ParseOldSymbolElements(bytes.substr(0, 3 * 34 + 20));
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r.value(), std::vector<SymbolElement>(many.begin(), many.begin() + 3));
+    // As many as the main program reads of the newer file.
+    ASSERT_TRUE(ParseOldSymbolElements(bytes).ok());
+    EXPECT_EQ(ParseOldSymbolElements(bytes).value().size(), 1819u);
+    many[2].Y2 = std::numeric_limits<double>::quiet_NaN();
+    const auto bad = ParseOldSymbolElements(EncodeOldSymbolElements(many));
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("element 3"), std::string::npos) << bad.error();
+    // The raw records are there for the editor to repair.
+    EXPECT_TRUE(std::isnan(DecodeSymbolElementRecords(EncodeOldSymbolElements(many), 34, 5)[2].Y2));
+}
+
 TEST(SymbolLibrary, ElementsOfASymbolAreOnlyThoseThatExist) {
     const std::vector<SymbolElement> block {line(0, 0, 1, 0), line(1, 0, 1, 1), line(1, 1, 0, 1), line(0, 1, 0, 0)};
     const SymbolLibrary lib = library(indexOf({{1, 2, 1}, {3, 4, 1}, {4, 9, 1}, {6, 8, 1}, {0, 3, 0}}), block);
