@@ -169,10 +169,46 @@ void RenderRaster(const QImage& raster, const rdraw::TSGGraphicsTransformer& t, 
     }
 }
 
+void RenderRaster(const QImage& raster, const QImage& reduced, int level, const rdraw::TSGGraphicsTransformer& t,
+                  QImage& view, QRgb background) {
+    if (reduced.isNull() || level <= 0) {
+        RenderRaster(raster, t, view, background);
+        return;
+    }
+    // Zoomed out: sampled from the reduced copy, 2^level raster pixels a pixel.
+    const int w = view.width(), h = view.height();
+    view.fill(background);
+    if (w <= 0 || h <= 0) return;
+    const double f = static_cast<double>(1 << level);
+    std::vector<int> col(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        const double fx = std::floor(t.DeviceToWorld(gdi::Point{x, 0}).X + 1e-9);
+        col[static_cast<std::size_t>(x)] =
+            (fx >= 0 && fx < raster.width()) ? std::min(reduced.width() - 1, static_cast<int>(fx / f)) : -1;
+    }
+    for (int y = 0; y < h; ++y) {
+        const double fy = std::floor(t.DeviceToWorld(gdi::Point{0, y}).Y + 1e-9);
+        if (fy < 0 || fy >= raster.height()) continue;
+        const auto* src = reinterpret_cast<const QRgb*>(reduced.constScanLine(std::min(reduced.height() - 1, static_cast<int>(fy / f))));
+        auto* dst = reinterpret_cast<QRgb*>(view.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int c = col[static_cast<std::size_t>(x)];
+            if (c >= 0) dst[x] = src[c];
+        }
+    }
+}
+
 void PaintBox(const TSGDrawBox& box, QPainter& p, QSize size, std::uint8_t antsPhase, QRgb background) {
-    const auto& t = box.Transformer;
+    const auto& t = box.DragView ? *box.DragView : box.Transformer;
     QImage view(size, QImage::Format_RGB32);
-    RenderRaster(box.Raster, t, view, background);
+    int level = 0;
+    const QImage& reduced = box.ReducedRaster(t.PixelsToWorldX(1.0), level);
+    RenderRaster(box.Raster, reduced, level, t, view, background);
+    // While a view tool drags, the raster alone is shown through its view.
+    if (box.DragView) {
+        p.drawImage(0, 0, view);
+        return;
+    }
     p.drawImage(0, 0, view);
     const auto toDevice = [&](double x1, double y1, double x2, double y2) {
         const gdi::Point a = t.WorldToDevice(rdraw::TSGPoint{x1, y1});

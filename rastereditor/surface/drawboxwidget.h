@@ -15,6 +15,9 @@ namespace kavro::rsurface {
 // The visible part of the raster, sampled pixel by pixel from its own
 // format into a 32-bit picture of the view's size.
 void RenderRaster(const QImage& raster, const rdraw::TSGGraphicsTransformer& t, QImage& view, QRgb background);
+// The same from a reduced copy of the raster (ReducedRaster) when level > 0.
+void RenderRaster(const QImage& raster, const QImage& reduced, int level, const rdraw::TSGGraphicsTransformer& t,
+                  QImage& view, QRgb background);
 // The whole view: raster, layers, the floating selection and its outline.
 void PaintBox(const TSGDrawBox& box, QPainter& p, QSize size, std::uint8_t antsPhase, QRgb background);
 

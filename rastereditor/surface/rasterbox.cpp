@@ -67,8 +67,46 @@ void TSGDrawBox::SetBitmap(QImage image) {
     Repaint();
 }
 
+void TSGDrawBox::SyncVectorSteps() {
+    // Vector steps recorded since the last look join the history in order.
+    while (vectorSteps_ < static_cast<std::size_t>(UndoPool.StepCount())) {
+        history_.push_back('v');
+        ++vectorSteps_;
+    }
+    while (vectorSteps_ > static_cast<std::size_t>(UndoPool.StepCount())) {
+        auto it = std::find(history_.begin(), history_.end(), 'v');
+        if (it == history_.end()) break;
+        history_.erase(it);
+        --vectorSteps_;
+    }
+}
+
+void TSGDrawBox::CompactNewestStep() {
+    // The newest raster step, when it is a whole one, keeps only the tiles
+    // the raster changed in since.
+    auto it = std::find_if(history_.rbegin(), history_.rend(), [](char c) { return c == 'r' || c == 't'; });
+    if (it == history_.rend() || *it != 'r' || !RasterUndo.CanUndo()) return;
+    const QImage& old = RasterUndo.Newest();
+    const TileGrid g(Raster.size());
+    std::vector<int> keys;
+    if (!ChangedTiles(old, Raster, g.Count() / 4, keys)) return;
+    TileStep s;
+    s.size = old.size();
+    s.format = old.format();
+    s.table = old.colorTable();
+    for (int key : keys) {
+        s.tiles.push_back(SaveTileBytes(old, key));
+        s.bytes += s.tiles.back().rows.size();
+    }
+    RasterUndo.TakeNewestQuietly();
+    *it = 't';
+    tileSteps_.push_back(std::move(s));
+}
+
 void TSGDrawBox::PushRasterUndo() {
     tileStepOpen_ = false;
+    SyncVectorSteps();
+    CompactNewestStep();
     RasterUndo.Push(Raster);
     // Steps the list dropped leave the history too.
     while (std::count(history_.begin(), history_.end(), 'r') + 1 > RasterUndo.Count())
@@ -78,20 +116,34 @@ void TSGDrawBox::PushRasterUndo() {
 }
 
 void TSGDrawBox::BeginTileStep() {
+    SyncVectorSteps();
+    CompactNewestStep();
     TileStep s;
     s.size = Raster.size();
     s.format = Raster.format();
-    const int cols = (Raster.width() + kTile - 1) / kTile, rows = (Raster.height() + kTile - 1) / kTile;
-    s.saved.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), false);
+    s.table = Raster.colorTable();
+    s.saved.assign(static_cast<std::size_t>(TileGrid(Raster.size()).Count()), false);
     tileSteps_.push_back(std::move(s));
     tileStepOpen_ = true;
     history_.push_back('t');
     TrimSteps();
 }
 
+void TSGDrawBox::SetUndoBudget(std::int64_t bytes) {
+    RasterUndo.MemoryBudget = bytes;
+    TrimSteps();
+}
+
+std::int64_t TSGDrawBox::UndoBytes() const {
+    std::int64_t n = RasterUndo.Bytes();
+    for (const auto& s : tileSteps_) n += s.bytes;
+    return n;
+}
+
 void TSGDrawBox::TrimSteps() {
-    // At most Capacity raster steps of both kinds; the oldest goes first.
-    while (RasterStepCount() > RasterUndo.Capacity) {
+    // At most Capacity raster steps of both kinds and at most the budget;
+    // the oldest go first, the newest stays.
+    while (RasterStepCount() > RasterUndo.Capacity || (RasterStepCount() > 1 && UndoBytes() > RasterUndo.MemoryBudget)) {
         auto it = std::find_if(history_.begin(), history_.end(), [](char c) { return c == 'r' || c == 't'; });
         if (it == history_.end()) break;
         if (*it == 'r') RasterUndo.DropOldest();
@@ -103,30 +155,22 @@ void TSGDrawBox::TrimSteps() {
 void TSGDrawBox::SaveTile(int x, int y) {
     TileStep& s = tileSteps_.back();
     if (s.size != Raster.size() || s.format != Raster.format()) return;
-    const int cols = (Raster.width() + kTile - 1) / kTile;
-    const int key = (y / kTile) * cols + x / kTile;
+    const TileGrid g(Raster.size());
+    const int key = (y / kTileSize) * g.cols + x / kTileSize;
     if (s.saved[static_cast<std::size_t>(key)]) return;
     s.saved[static_cast<std::size_t>(key)] = true;
-    const int x0 = (x / kTile) * kTile, y0 = (y / kTile) * kTile;
-    const int h = std::min(kTile, Raster.height() - y0);
-    const int byte0 = x0 * Raster.depth() / 8;
-    const int bytes = std::min(kTile * Raster.depth() / 8, static_cast<int>(Raster.bytesPerLine()) - byte0);
-    QByteArray rows(static_cast<qsizetype>(h) * bytes, Qt::Uninitialized);
-    const QImage& r = Raster;
-    for (int j = 0; j < h; ++j) std::memcpy(rows.data() + j * bytes, r.constScanLine(y0 + j) + byte0, static_cast<std::size_t>(bytes));
-    s.tiles.emplace_back(key, std::move(rows));
+    s.tiles.push_back(SaveTileBytes(Raster, key));
+    s.bytes += s.tiles.back().rows.size();
 }
 
 void TSGDrawBox::RestoreTiles(const TileStep& s) {
     if (s.size != Raster.size() || s.format != Raster.format()) return;
-    const int cols = (Raster.width() + kTile - 1) / kTile;
-    for (const auto& [key, rows] : s.tiles) {
-        const int x0 = (key % cols) * kTile, y0 = (key / cols) * kTile;
-        const int h = std::min(kTile, Raster.height() - y0);
-        const int byte0 = x0 * Raster.depth() / 8;
-        const int bytes = std::min(kTile * Raster.depth() / 8, static_cast<int>(Raster.bytesPerLine()) - byte0);
-        for (int j = 0; j < h; ++j)
-            std::memcpy(Raster.scanLine(y0 + j) + byte0, rows.constData() + j * bytes, static_cast<std::size_t>(bytes));
+    if (Raster.colorTable() != s.table) Raster.setColorTable(s.table);
+    const TileGrid g(Raster.size());
+    for (const auto& t : s.tiles) {
+        const qint64 before = Raster.cacheKey();
+        RestoreTileBytes(Raster, t);
+        reduced_.Mark(Raster, before, g.Rect(t.key, Raster.size()));
     }
 }
 
@@ -140,11 +184,7 @@ bool TSGDrawBox::Undo() {
         }
         ClearSelection();
     }
-    // Vector steps recorded since the last look go into the history now.
-    while (vectorSteps_ < static_cast<std::size_t>(UndoPool.StepCount())) {
-        history_.push_back('v');
-        ++vectorSteps_;
-    }
+    SyncVectorSteps();
     while (!history_.empty()) {
         const char kind = history_.back();
         history_.pop_back();
@@ -201,7 +241,7 @@ void TSGDrawBox::MakeSelection(const QRect& r0, const std::vector<rdraw::TSGPoin
 void TSGDrawBox::SetSelectionPosition(const QPoint& p, bool ctrl) {
     if (!FloatSel) return;
     if (ctrl && !FloatSel->Lifted && !FloatSel->OriginRect.isNull() && FloatSel->Bounds() == FloatSel->OriginRect) {
-        PushRasterUndo();
+        BeginTileStep();
         EraseSelectionArea();
         FloatSel->Lifted = true;
     }
@@ -238,62 +278,66 @@ void TSGDrawBox::ResizeSelection(const QRect& r0, bool stretch) {
 
 QImage TSGDrawBox::WorkCopy() const { return Raster.convertToFormat(QImage::Format_RGB32); }
 
-void TSGDrawBox::StoreWork(const QImage& work) {
+void TSGDrawBox::StoreWork(const QImage& work) { StoreWork(work, QPoint(0, 0)); }
+
+void TSGDrawBox::StoreWork(const QImage& work, QPoint at) {
     // Indexed rasters take the nearest palette entry; the rest keep their format.
-    if (Raster.format() == QImage::Format_Indexed8 || Raster.format() == QImage::Format_Mono ||
-        Raster.format() == QImage::Format_MonoLSB)
-        Raster = work.convertToFormat(Raster.format(), Raster.colorTable(), Qt::ThresholdDither);
-    else
-        Raster = work.convertToFormat(Raster.format());
+    const QRect r = QRect(at, work.size()).intersected(Raster.rect());
+    if (tileStepOpen_ && !tileSteps_.empty() && !r.isEmpty())
+        for (int y = (r.top() / kTileSize) * kTileSize; y <= r.bottom(); y += kTileSize)
+            for (int x = (r.left() / kTileSize) * kTileSize; x <= r.right(); x += kTileSize) SaveTile(x, y);
+    const qint64 before = Raster.cacheKey();
+    WriteWorkTile(Raster, work, at);
+    reduced_.Mark(Raster, before, QRect(at, work.size()));
 }
 
 void TSGDrawBox::ClipToOutline(QImage& work, const QImage& before, const std::vector<rdraw::TSGPoint>& outline,
-                               const QPoint&) const {
+                               const QPoint& origin) const {
     if (outline.empty()) return;
     QPolygonF poly;
     for (const auto& p : outline) poly << QPointF(std::nearbyint(p.X), std::nearbyint(p.Y));
     QPainterPath path;
     path.addPolygon(poly);
     path.setFillRule(Qt::OddEvenFill);
-    // Outside the outline the raster keeps its pixels.
+    // Outside the outline the raster keeps its pixels; work's pixel 0, 0 is origin.
     for (int y = 0; y < work.height(); ++y)
         for (int x = 0; x < work.width(); ++x)
-            if (!path.contains(QPointF(x + 0.5, y + 0.5))) work.setPixel(x, y, before.pixel(x, y));
+            if (!path.contains(QPointF(origin.x() + x + 0.5, origin.y() + y + 0.5))) work.setPixel(x, y, before.pixel(x, y));
 }
 
 void TSGDrawBox::EraseSelectionArea() {
     if (!FloatSel) return;
-    QImage work = WorkCopy();
+    const QRect area = FloatSel->Bounds().intersected(Raster.rect());
+    if (area.isEmpty()) return;
+    QImage work = WorkCopy(area);
     const QImage before = work;
-    QPainter p(&work);
-    p.fillRect(FloatSel->Bounds(), QColor(BackgroundColor));
-    p.end();
-    ClipToOutline(work, before, FloatSel->Outline, FloatSel->Position);
-    StoreWork(work);
+    work.fill(QColor(BackgroundColor));
+    ClipToOutline(work, before, FloatSel->Outline, area.topLeft());
+    StoreWork(work, area.topLeft());
 }
 
 void TSGDrawBox::MergeSelection() {
     if (!FloatSel) return;
-    PushRasterUndo();
-    QImage work = WorkCopy();
+    BeginTileStep();
+    const QRect area = FloatSel->Bounds().intersected(Raster.rect());
+    if (area.isEmpty()) return;
+    QImage work = WorkCopy(area);
     const QImage before = work;
     const QImage sel = FloatSel->Bitmap.convertToFormat(QImage::Format_RGB32);
-    const QPoint at = FloatSel->Position;
+    const QPoint at = FloatSel->Position - area.topLeft();
     const QRgb transparent = sel.pixel(0, sel.height() - 1);
     const bool leaveOut = SelectionTransparent && FloatSel->Outline.empty() && SelectionAlphaChannel == 0;
-    for (int y = 0; y < sel.height(); ++y) {
-        const int ty = at.y() + y;
-        if (ty < 0 || ty >= work.height()) continue;
-        for (int x = 0; x < sel.width(); ++x) {
-            const int tx = at.x() + x;
-            if (tx < 0 || tx >= work.width()) continue;
+    for (int ty = 0; ty < work.height(); ++ty) {
+        const int y = ty - at.y();
+        for (int tx = 0; tx < work.width(); ++tx) {
+            const int x = tx - at.x();
             const QRgb s = sel.pixel(x, y);
             if (leaveOut && s == transparent) continue;
             work.setPixel(tx, ty, SelectionAlphaChannel ? BlendPixel(s, work.pixel(tx, ty), SelectionAlphaChannel) : s);
         }
     }
-    ClipToOutline(work, before, FloatSel->Outline, at);
-    StoreWork(work);
+    ClipToOutline(work, before, FloatSel->Outline, area.topLeft());
+    StoreWork(work, area.topLeft());
 }
 
 void TSGDrawBox::CommitSelection() {
@@ -314,7 +358,7 @@ void TSGDrawBox::ClearSelection() {
 void TSGDrawBox::DeleteSelection() {
     TSGBaseDrawBox::DeleteSelection();
     if (FloatSel) {
-        PushRasterUndo();
+        BeginTileStep();
         if (!FloatSel->Lifted && !FloatSel->OriginRect.isNull() && FloatSel->Bounds() == FloatSel->OriginRect)
             EraseSelectionArea();
         ClearSelection();
@@ -325,7 +369,7 @@ void TSGDrawBox::DeleteSelection() {
 QImage TSGDrawBox::CutSelection() {
     if (!FloatSel) return {};
     QImage out = FloatSel->Bitmap;
-    PushRasterUndo();
+    BeginTileStep();
     if (!FloatSel->Lifted && !FloatSel->OriginRect.isNull() && FloatSel->Bounds() == FloatSel->OriginRect)
         EraseSelectionArea();
     ClearSelection();
@@ -342,9 +386,27 @@ void TSGDrawBox::Crop() {
     Repaint();
 }
 
+void TSGDrawBox::ApplyPixelEffect(const std::function<void(QImage&)>& effect, bool parallel) {
+    if (FloatSel) {
+        FloatSel->UndoList.Push(FloatSel->Bitmap);
+        FloatSel->Edited = true;
+        rsurface::ApplyPixelEffect(FloatSel->Bitmap, effect, parallel);
+        if (OnSelectionChange) OnSelectionChange();
+    } else {
+        PushRasterUndo();
+        rsurface::ApplyPixelEffect(Raster, effect, parallel);
+    }
+    Repaint();
+}
+
 void TSGDrawBox::ApplyEffect(int which) {
+    if (which == 0) {
+        ApplyPixelEffect([](QImage& img) { rdraw::GrayscaleBitmap(img); }, true);
+        return;
+    }
+    // Flips make no new colours: every format stays as it is.
     auto run = [which](QImage& img) {
-        if (which == 0) rdraw::GrayscaleBitmap(img);
+        if (rdraw::BitmapDepth(img) == 16) img = img.mirrored(which == 1, which != 1);
         else rdraw::FlipBitmap(img, which == 1);
     };
     if (FloatSel) {
@@ -450,21 +512,10 @@ void TSGDrawBox::PasteBitmap(const QImage& image) {
 void TSGDrawBox::PaintPixel(int x, int y, QRgb c) {
     if (!Raster.valid(x, y)) return;
     if (tileStepOpen_ && !tileSteps_.empty()) SaveTile(x, y);
-    if (Raster.colorCount() > 0) {
-        const auto table = Raster.colorTable();
-        int best = 0, bestD = INT32_MAX;
-        for (int i = 0; i < table.size(); ++i) {
-            const int dr = qRed(table[i]) - qRed(c), dg = qGreen(table[i]) - qGreen(c), db = qBlue(table[i]) - qBlue(c);
-            const int d = dr * dr + dg * dg + db * db;
-            if (d < bestD) {
-                bestD = d;
-                best = i;
-            }
-        }
-        Raster.setPixel(x, y, static_cast<uint>(best));
-    } else {
-        Raster.setPixel(x, y, c);
-    }
+    const qint64 before = Raster.cacheKey();
+    if (Raster.colorCount() > 0) Raster.setPixel(x, y, static_cast<uint>(NearestIndex(Raster.colorTable(), c)));
+    else Raster.setPixel(x, y, c);
+    reduced_.Mark(Raster, before, QRect(x, y, 1, 1));
 }
 
 void TSGDrawBox::PaintLine(QPoint a, QPoint b, QRgb c) {
@@ -507,6 +558,18 @@ void TSGDrawBox::SprayAt(int x, int y) {
             // A tint that lands on pure white stays transparent.
             if (out != qRgb(255, 255, 255)) PaintPixel(x0 + xx, y0 + yy, out);
         }
+}
+
+int TSGDrawBox::GridLineAtOrAfter(int v, bool horizontal) const {
+    const int d = PixelSize();
+    if (d < 1 || Raster.isNull()) return v;
+    const rdraw::TSGRect w = Transformer.World();
+    const double lo = horizontal ? std::max(0.0, w.X1) : std::max(0.0, w.Y1);
+    const double hi = horizontal ? std::min<double>(Raster.width(), w.X2) : std::min<double>(Raster.height(), w.Y2);
+    if (lo >= hi) return v;
+    const gdi::Point e = Transformer.WorldToDevice(rdraw::TSGPoint{lo, lo});
+    const int edge = horizontal ? e.x : e.y;
+    return edge + static_cast<int>(std::ceil(static_cast<double>(v - edge) / d)) * d;
 }
 
 QPoint TSGDrawBox::PixelAt(int x, int y) const {

@@ -12,6 +12,7 @@
 #include "rastereditor/drawing/styles.h"
 #include "rastereditor/surface/bitmappts.h"
 #include "rastereditor/surface/drawbox.h"
+#include "rastereditor/surface/tiles.h"
 
 namespace kavro::rsurface {
 
@@ -68,6 +69,14 @@ public:
     void BeginTileStep();
     // Raster steps of both kinds.
     int RasterStepCount() const { return RasterUndo.Count() + static_cast<int>(tileSteps_.size()); }
+    // Steps of both kinds share RasterUndo's Capacity and MemoryBudget; a
+    // whole-raster step that changed few tiles keeps only those once the
+    // next step begins.
+    void SetUndoBudget(std::int64_t bytes);
+    std::int64_t UndoBytes() const;
+    // Whole-raster steps (RasterUndo) and tile steps held now.
+    int WholeStepCount() const { return RasterUndo.Count(); }
+    int TileStepCount() const { return static_cast<int>(tileSteps_.size()); }
     // Takes back the newest step, raster or vector; false when there is none.
     bool Undo();
 
@@ -93,6 +102,12 @@ public:
     void Crop();
     // 0 grey scale, 1 flip left to right, 2 upside down: on the selection when there is one.
     void ApplyEffect(int which);
+    // A per-pixel effect with its undo step, on the selection when there is
+    // one: 24/32-bit bitmaps in place, the others tile by tile on 32-bit
+    // work tiles written back to their nearest palette entries. With
+    // parallel, bands of rows run at once: the effect may touch only the
+    // image it is given.
+    void ApplyPixelEffect(const std::function<void(QImage&)>& effect, bool parallel = false);
     void GrayScale() { ApplyEffect(0); }
     void FlipHorizontal() { ApplyEffect(1); }
     void FlipVertical() { ApplyEffect(2); }
@@ -117,6 +132,29 @@ public:
     void SprayAt(int x, int y);
     // The raster pixel under a device point.
     QPoint PixelAt(int x, int y) const;
+    // At a pixel size of at least GridShowLimit: the smallest line of the
+    // on-screen pixel grid at or after a device coordinate (x or y), the
+    // grid running through the visible raster's device edge; the
+    // coordinate itself when no raster is visible.
+    int GridLineAtOrAfter(int v, bool horizontal) const;
+    bool SnapsToPixelGrid() const { return PixelSize() >= GridShowLimit && PixelSize() > 0; }
+    // The view a view tool shows while it drags: the raster alone is drawn through it.
+    std::unique_ptr<rdraw::TSGImageGraphicsTransformer> DragView;
+
+    // Tool starters. The selection, painting and figure tools clear the
+    // action stack; the view tools and the colour picker sit on top.
+    void SelectRectangle();
+    void SelectFreeHand();
+    void SelectEllipse();
+    void SelectPolygon();
+    void StartZoomWindow();
+    void StartScrolling();
+    void StartRealTimeZoom();
+    void StartPickColor();
+    void StartFreeHand();
+    void StartAirSpray();
+    // 0 line, 1 rectangle, 2 ellipse, 3 rounded rectangle, 4 polyline, 5 polygon.
+    void DrawShape(int kind);
     // Screen pixels one raster pixel covers.
     int PixelSize() const { return Transformer.WorldLengthToPixelsY(1); }
 
@@ -137,19 +175,33 @@ public:
     // raster's own format.
     QImage WorkCopy() const;
     void StoreWork(const QImage& work);
+    // The same for the part r of the raster.
+    QImage WorkCopy(const QRect& r) const { return ReadWorkTile(Raster, r.intersected(Raster.rect())); }
+    void StoreWork(const QImage& work, QPoint at);
+
+    // The reduced copy a view of `scale` raster pixels a screen pixel is
+    // drawn from, 2^level times smaller; null when the raster itself is.
+    const QImage& ReducedRaster(double scale, int& level) const { return reduced_.For(Raster, scale, level); }
+    // Raster pixels r were changed from outside the box's own operations
+    // and before is Raster.cacheKey() from just before (0 when unknown).
+    void RasterChanged(const QRect& r, qint64 before = 0) { reduced_.Mark(Raster, before, r); }
 
 private:
     void Integrate(bool selectedOnly, bool keep);
-    static constexpr int kTile = 256;
     struct TileStep {
         QSize size;
         QImage::Format format;
-        std::vector<std::pair<int, QByteArray>> tiles;  // key, rows of the tile
+        QList<QRgb> table;
+        std::vector<TileBytes> tiles;
         std::vector<bool> saved;
+        std::int64_t bytes = 0;
     };
     void SaveTile(int x, int y);
     void RestoreTiles(const TileStep& s);
     void TrimSteps();
+    void SyncVectorSteps();
+    void CompactNewestStep();
+    mutable ReducedCopies reduced_;
     std::vector<TileStep> tileSteps_;
     bool tileStepOpen_ = false;
     bool destroying_ = false;

@@ -40,20 +40,28 @@ TDrawTextAction::~TDrawTextAction() {
 }
 
 void TDrawTextAction::Stamp(QPoint p) {
-    QImage work = box_->WorkCopy();
+    // Only the part of the raster under the text, with a margin for overhangs.
+    const QFont font = ToQFont(Font);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const QFontMetrics fm(font, &probe);
+    const QString text = QString::fromStdString(Text);
+    const QRect r = fm.boundingRect(QRect(p, QSize(100000, 100000)), Qt::TextWordWrap, text);
+    const int m = fm.height() + 2;
+    const QRect area = QRect(p, r.size()).adjusted(-m, -m, m, m).intersected(box_->Raster.rect());
+    if (area.isEmpty()) return;
+    QImage work = box_->WorkCopy(area);
     QPainter painter(&work);
-    painter.setFont(ToQFont(Font));
+    painter.translate(-area.topLeft());
+    painter.setFont(font);
     painter.setPen(QColor(static_cast<int>(Font.Color & 255), static_cast<int>((Font.Color >> 8) & 255),
                           static_cast<int>((Font.Color >> 16) & 255)));
-    const QString text = QString::fromStdString(Text);
-    const QRect r = painter.fontMetrics().boundingRect(QRect(p, QSize(100000, 100000)), Qt::TextWordWrap, text);
     painter.drawText(QRect(p, r.size()), Qt::TextWordWrap | Qt::TextDontClip, text);
     painter.end();
-    box_->StoreWork(work);
+    box_->StoreWork(work, area.topLeft());
 }
 
 void TDrawTextAction::MouseDown(Button, std::uint8_t, int x, int y) {
-    box_->PushRasterUndo();
+    box_->BeginTileStep();
     Position = box_->PixelAt(x, y);
     Stamp(Position);
     box_->Repaint();

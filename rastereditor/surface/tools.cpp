@@ -16,6 +16,25 @@ constexpr char kEsc = 27;
 constexpr char kEnter = 13;
 }  // namespace
 
+// ---------------------------------------------------------------- starters
+
+void TSGDrawBox::SelectRectangle() { StartAction(std::make_unique<TSelectionAction>(this, 0), true); }
+void TSGDrawBox::SelectFreeHand() { StartAction(std::make_unique<TSelectionAction>(this, 1), true); }
+void TSGDrawBox::SelectEllipse() { StartAction(std::make_unique<TSelectionAction>(this, 2), true); }
+void TSGDrawBox::SelectPolygon() { StartAction(std::make_unique<TPolygonSelectionAction>(this), true); }
+void TSGDrawBox::StartZoomWindow() { StartAction(std::make_unique<TZoomWindowAction>(this), false); }
+void TSGDrawBox::StartScrolling() { StartAction(std::make_unique<TScrollingAction>(this), false); }
+void TSGDrawBox::StartRealTimeZoom() {
+    if (!Raster.isNull()) StartAction(std::make_unique<TRealTimeZoomAction>(this), false);
+}
+void TSGDrawBox::StartPickColor() { StartAction(std::make_unique<TPickColorAction>(this), false); }
+void TSGDrawBox::StartFreeHand() { StartAction(std::make_unique<TFreeHandAction>(this), true); }
+void TSGDrawBox::StartAirSpray() { StartAction(std::make_unique<TAirSprayAction>(this), true); }
+void TSGDrawBox::DrawShape(int kind) {
+    if (kind >= 0 && kind <= 3) StartAction(std::make_unique<TDrawShapeAction>(this, static_cast<std::uint8_t>(kind)), true);
+    else if (kind == 4 || kind == 5) StartAction(std::make_unique<TDrawPolyAction>(this, kind == 5), true);
+}
+
 // ---------------------------------------------------------------- pencil
 
 void TFreeHandAction::MouseDown(Button, std::uint8_t, int x, int y) {
@@ -139,6 +158,8 @@ void TDrawBitmapAction::StampAt(QPoint p) {
     QImage& r = box_->Raster;
     const bool deep = r.depth() >= 24 && Stamp.depth() >= 24;
     const QRgb clear = Stamp.pixel(0, Stamp.height() - 1);
+    const qint64 before = r.cacheKey();
+    const bool direct = Transparency != 0 || BlendMode != 0;
     if (BlendMode == 0 && Transparent && Transparency != 0 && deep) {
         QImage under = r.copy(QRect(d, Stamp.size()));
         for (int y = 0; y < Stamp.height(); ++y)
@@ -156,6 +177,7 @@ void TDrawBitmapAction::StampAt(QPoint p) {
                 if (!(Transparent && c == clear)) box_->PaintPixel(d.x() + x, d.y() + y, c);
             }
     }
+    if (direct) box_->RasterChanged(QRect(d, Stamp.size()), before);
 }
 
 void TDrawBitmapAction::KeyPress(char& key) {
@@ -166,6 +188,23 @@ void TDrawBitmapAction::KeyPress(char& key) {
 
 TDrawShapeAction::TDrawShapeAction(TSGDrawBox* box, std::uint8_t kind) : TSGBaseAction(box), Kind(kind), box_(box) {
     Cursor = kind == 0 ? 11 : kind == 2 ? 10 : 12;
+}
+
+std::vector<QPoint> TDrawShapeAction::RoundRectPoints(QPoint a, QPoint b, int roundness) {
+    // The same pixels as the rectangle of the drag, its corners rounded.
+    const rdraw::TSGPoint p1{static_cast<double>(std::min(a.x(), b.x())), static_cast<double>(std::min(a.y(), b.y()))};
+    const rdraw::TSGPoint p2{static_cast<double>(std::max(a.x(), b.x())), static_cast<double>(std::max(a.y(), b.y()))};
+    rdraw::TSGRectangle r(p1, p2);
+    r.SetRoundness(roundness);
+    r.PointsChanged(nullptr);
+    const auto& dp = r.GetDrawPoints();
+    std::vector<QPoint> out;
+    for (int i = 0; i < dp.Count(); ++i) {
+        const QPoint q(static_cast<int>(std::nearbyint(dp[i].X)), static_cast<int>(std::nearbyint(dp[i].Y)));
+        if (out.empty() || out.back() != q) out.push_back(q);
+    }
+    if (!out.empty() && out.back() != out.front()) out.push_back(out.front());
+    return out;
 }
 
 QPoint TDrawShapeAction::Constrain(std::uint8_t kind, QPoint s, QPoint e) {
@@ -205,6 +244,8 @@ void TDrawShapeAction::DrawFinal() {
         box_->PaintLine(StartPixel, EndPixel, c);
     } else if (Kind == 1) {
         box_->PaintPolygonOutline({{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}}, c);
+    } else if (Kind == 3) {
+        box_->PaintPolygonOutline(RoundRectPoints(StartPixel, EndPixel, rdraw::SGPreferences().CornerRoundness), c);
     } else {
         // The outline of the ellipse in the box x1..x2, y1..y2 by 50 vertices.
         const int rx = std::abs(x2 - x1) / 2, ry = std::abs(y2 - y1) / 2;
@@ -350,6 +391,11 @@ void TSelectionAction::MouseDown(Button, std::uint8_t shift, int x, int y) {
         return;
     }
     box_->CommitSelection();
+    if (box_->SnapsToPixelGrid()) {
+        // The band starts on the top-left grid corner of the pixel pressed in.
+        const int d = box_->PixelSize();
+        BandStart = BandEnd = QPoint(box_->GridLineAtOrAfter(x, true) - d, box_->GridLineAtOrAfter(y, false) - d);
+    }
     if (Mode == 1) {
         const QPoint p = box_->PixelAt(x, y);
         Lasso = {rdraw::TSGPoint{static_cast<double>(p.x()), static_cast<double>(p.y())}};
@@ -366,6 +412,8 @@ void TSelectionAction::MouseMove(std::uint8_t shift, int x, int y) {
             const int m = std::max(x - BandStart.x(), y - BandStart.y());
             BandEnd = BandStart + QPoint(m, m);
         }
+        if (box_->SnapsToPixelGrid())
+            BandEnd = QPoint(box_->GridLineAtOrAfter(BandEnd.x(), true), box_->GridLineAtOrAfter(BandEnd.y(), false));
     } else if (State == 2) {
         BandEnd = QPoint(x, y);
     }
@@ -393,16 +441,17 @@ void TSelectionAction::MouseUp(Button, std::uint8_t shift, int x, int y) {
         Lasso.clear();
     } else if (State == 1) {
         if (BandEnd.x() != BandStart.x() && BandEnd.y() != BandStart.y()) {
-            const QPoint a = box_->PixelAt(std::min(PressPoint.x(), BandEnd.x()), std::min(PressPoint.y(), BandEnd.y()));
-            const QPoint b = box_->PixelAt(std::max(PressPoint.x(), BandEnd.x()), std::max(PressPoint.y(), BandEnd.y()));
+            // The band as shown: BandStart is the press point unless it snapped to the grid.
+            const QPoint a = box_->PixelAt(std::min(BandStart.x(), BandEnd.x()), std::min(BandStart.y(), BandEnd.y()));
+            const QPoint b = box_->PixelAt(std::max(BandStart.x(), BandEnd.x()), std::max(BandStart.y(), BandEnd.y()));
             box_->ClearSelection();
             std::vector<rdraw::TSGPoint> outline;
             if (Mode == 2) {
                 // The elliptic outline in world coordinates, not rounded.
                 const rdraw::TSGPoint w1 = box_->Transformer.DeviceToWorld(
-                    gdi::Point{std::min(PressPoint.x(), BandEnd.x()), std::min(PressPoint.y(), BandEnd.y())});
+                    gdi::Point{std::min(BandStart.x(), BandEnd.x()), std::min(BandStart.y(), BandEnd.y())});
                 const rdraw::TSGPoint w2 = box_->Transformer.DeviceToWorld(
-                    gdi::Point{std::max(PressPoint.x(), BandEnd.x()), std::max(PressPoint.y(), BandEnd.y())});
+                    gdi::Point{std::max(BandStart.x(), BandEnd.x()), std::max(BandStart.y(), BandEnd.y())});
                 rdraw::TSGEllipse e(w1, w2);
                 const auto& dp = e.GetDrawPoints();
                 for (int i = 0; i < dp.Count(); ++i) outline.push_back(dp[i]);
@@ -437,8 +486,14 @@ void TSelectionAction::KeyPress(char& key) {
 // ---------------------------------------------------------------- zoom window
 
 void TZoomWindowAction::MouseDown(Button, std::uint8_t, int x, int y) {
+    PressPoint = QPoint(x, y);
     Left = Right = x;
     Top = Bottom = y;
+    if (box_->SnapsToPixelGrid()) {
+        const int d = box_->PixelSize();
+        Left = Right = box_->GridLineAtOrAfter(x, true) - d;
+        Top = Bottom = box_->GridLineAtOrAfter(y, false) - d;
+    }
     Active = true;
 }
 
@@ -446,6 +501,10 @@ void TZoomWindowAction::MouseMove(std::uint8_t, int x, int y) {
     if (!Active) return;
     Right = x;
     Bottom = y;
+    if (box_->SnapsToPixelGrid()) {
+        Right = box_->GridLineAtOrAfter(x, true);
+        Bottom = box_->GridLineAtOrAfter(y, false);
+    }
 }
 
 void TZoomWindowAction::MouseUp(Button, std::uint8_t, int, int) {
@@ -484,16 +543,26 @@ void TScrollingAction::MouseMove(std::uint8_t, int x, int y) {
     const int dx = (p.x() - StartPoint.x()) / d, dy = (p.y() - StartPoint.y()) / d;
     const rdraw::TSGRect w = box_->Transformer.World();
     ScrollWindow = rdraw::TSGRect{w.X1 - dx, w.Y1 - dy, w.X2 - dx, w.Y2 - dy};
+    // Shown through a view of its own; the box's changes at the release.
+    if (!box_->DragView) box_->DragView = std::make_unique<rdraw::TSGImageGraphicsTransformer>(false, rdraw::Resolutions{});
+    box_->DragView->AssignView(box_->Transformer);
+    box_->DragView->ZoomToRect(ScrollWindow);
     Moved = true;
     LastPoint = p;
+    box_->Repaint();
 }
 
 void TScrollingAction::MouseUp(Button, std::uint8_t, int, int) {
     box_->BoxCursor = 1;
     Active = false;
+    box_->DragView.reset();
     if (Moved) box_->Transformer.ZoomToRect(ScrollWindow);
     Moved = false;
     box_->Repaint();
+}
+
+TScrollingAction::~TScrollingAction() {
+    if (!box_->Destroying()) box_->DragView.reset();
 }
 
 void TScrollingAction::KeyPress(char& key) {
@@ -532,13 +601,25 @@ void TRealTimeZoomAction::ApplyTo(rdraw::TSGGraphicsTransformer& t, int y) const
 
 void TRealTimeZoomAction::MouseMove(std::uint8_t, int, int y) {
     if (!Active || y < 0 || y > box_->ClientHeight) return;
+    if (!box_->DragView) box_->DragView = std::make_unique<rdraw::TSGImageGraphicsTransformer>(false, rdraw::Resolutions{});
+    box_->DragView->AssignView(box_->Transformer);
+    ApplyTo(*box_->DragView, y);
     box_->Repaint();
+}
+
+TRealTimeZoomAction::~TRealTimeZoomAction() {
+    if (!box_->Destroying()) box_->DragView.reset();
 }
 
 void TRealTimeZoomAction::MouseUp(Button, std::uint8_t, int, int y) {
     if (!Active) return;
     Active = false;
-    if (y < 0 || y > box_->ClientHeight) return;
+    const bool had = box_->DragView != nullptr;
+    box_->DragView.reset();
+    if (y < 0 || y > box_->ClientHeight) {
+        if (had) box_->Repaint();
+        return;
+    }
     ApplyTo(box_->Transformer, y);
     box_->Repaint();
 }

@@ -79,7 +79,7 @@ private:
 class TDrawShapeAction : public TSGBaseAction {
 public:
     TDrawShapeAction(TSGDrawBox* box, std::uint8_t kind);
-    std::uint8_t Kind;  // 0 line, 1 rectangle, 2 ellipse
+    std::uint8_t Kind;  // 0 line, 1 rectangle, 2 ellipse, 3 rounded rectangle
     bool Active = false;
     QPoint StartPixel, EndPixel;
     void MouseDown(Button, std::uint8_t, int x, int y) override;
@@ -88,6 +88,9 @@ public:
     void KeyPress(char& key) override;
     // EndPixel held to a horizontal or vertical line, or a square.
     static QPoint Constrain(std::uint8_t kind, QPoint start, QPoint end);
+    // The closed outline of the rounded rectangle over the pixels a .. b
+    // with corners of the given radius, in raster pixels.
+    static std::vector<QPoint> RoundRectPoints(QPoint a, QPoint b, int roundness);
 
 private:
     void DrawFinal();
@@ -149,6 +152,7 @@ public:
     explicit TZoomWindowAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 7; }
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     bool Active = false;
+    QPoint PressPoint;
     bool KeepsSelection() const override { return true; }
     void MouseDown(Button, std::uint8_t, int x, int y) override;
     void MouseMove(std::uint8_t, int x, int y) override;
@@ -162,6 +166,7 @@ private:
 class TScrollingAction : public TSGBaseAction {
 public:
     explicit TScrollingAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 1; }
+    ~TScrollingAction() override;
     QPoint StartPoint, LastPoint;
     bool Active = false;
     bool Moved = false;
@@ -180,6 +185,7 @@ private:
 class TRealTimeZoomAction : public TSGBaseAction {
 public:
     explicit TRealTimeZoomAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 7; }
+    ~TRealTimeZoomAction() override;
     QPoint PressPoint;
     bool Active = false;
     bool KeepsSelection() const override { return true; }

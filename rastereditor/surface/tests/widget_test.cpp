@@ -57,7 +57,7 @@ TEST(SurfaceWidget, SelectMoveCopyPastePaintAndUndoBackToTheFirstPixels) {
     QTest::mouseRelease(&s.w, Qt::LeftButton, Qt::ControlModifier, QPoint(25, 13));
     EXPECT_TRUE(box.FloatSel->Lifted);
     EXPECT_EQ(box.FloatSel->Position, QPoint(14, 9));
-    EXPECT_EQ(box.RasterUndo.Count(), 1);
+    EXPECT_EQ(box.RasterStepCount(), 1);
     EXPECT_EQ(box.Raster.pixel(15, 5), qRgb(255, 255, 255));
     // Copy special puts the block on the clipboard; paste special gives it back.
     const auto outline = box.FloatSel->Outline;
@@ -203,7 +203,7 @@ TEST(SurfaceWidget, TextTypedIntoTheTextWindowIsStampedAndTakenBack) {
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x) inked += box.Raster.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_GT(inked, 0);
-    EXPECT_EQ(box.RasterUndo.Count(), 1);
+    EXPECT_EQ(box.RasterStepCount(), 1);
     // Esc in the window closes it and finishes the tool.
     QTest::keyClick(editor, Qt::Key_Escape);
     QTest::mouseMove(&s.w, QPoint(5, 5));
