@@ -161,6 +161,7 @@ void TSGDrawBox::SaveTile(int x, int y) {
     s.saved[static_cast<std::size_t>(key)] = true;
     s.tiles.push_back(SaveTileBytes(Raster, key));
     s.bytes += s.tiles.back().rows.size();
+    if (UndoBytes() > RasterUndo.MemoryBudget) TrimSteps();
 }
 
 void TSGDrawBox::RestoreTiles(const TileStep& s) {

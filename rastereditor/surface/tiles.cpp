@@ -51,8 +51,193 @@ int NearestIndex(const QList<QRgb>& table, QRgb c) {
     return best;
 }
 
+namespace tiles_detail {
+
+// The raster's pixel memory, detached once, for work that may run on several threads.
+struct Pixels {
+    uchar* bits = nullptr;
+    const uchar* cbits = nullptr;
+    qsizetype bpl = 0;
+    int w = 0, h = 0;
+    QImage::Format f = QImage::Format_Invalid;
+    QList<QRgb> table;
+    static Pixels Of(const QImage& img) {
+        Pixels p;
+        p.cbits = img.constBits();
+        p.bpl = img.bytesPerLine();
+        p.w = img.width();
+        p.h = img.height();
+        p.f = img.format();
+        p.table = img.colorTable();
+        return p;
+    }
+    static Pixels Writable(QImage& img) {
+        Pixels p = Of(img);
+        p.bits = img.bits();
+        p.cbits = p.bits;
+        return p;
+    }
+    QRgb Entry(int i) const { return i < table.size() ? table[i] | 0xFF000000u : 0xFF000000u; }
+};
+
+// n pixels of row y from column x0 as 32-bit colours.
+void ReadRow(const Pixels& p, int y, int x0, int n, QRgb* out) {
+    const uchar* row = p.cbits + y * p.bpl;
+    switch (p.f) {
+        case QImage::Format_Mono:
+            for (int i = 0; i < n; ++i) {
+                const int x = x0 + i;
+                out[i] = p.Entry((row[x >> 3] >> (7 - (x & 7))) & 1);
+            }
+            return;
+        case QImage::Format_MonoLSB:
+            for (int i = 0; i < n; ++i) {
+                const int x = x0 + i;
+                out[i] = p.Entry((row[x >> 3] >> (x & 7)) & 1);
+            }
+            return;
+        case QImage::Format_Indexed8:
+            for (int i = 0; i < n; ++i) out[i] = p.Entry(row[x0 + i]);
+            return;
+        case QImage::Format_RGB888:
+            for (int i = 0; i < n; ++i) {
+                const uchar* q = row + 3 * (x0 + i);
+                out[i] = qRgb(q[0], q[1], q[2]);
+            }
+            return;
+        case QImage::Format_BGR888:
+            for (int i = 0; i < n; ++i) {
+                const uchar* q = row + 3 * (x0 + i);
+                out[i] = qRgb(q[2], q[1], q[0]);
+            }
+            return;
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+            for (int i = 0; i < n; ++i) out[i] = reinterpret_cast<const QRgb*>(row)[x0 + i] | 0xFF000000u;
+            return;
+        default: {
+            const QImage one(row, p.w, 1, p.bpl, p.f);
+            const QImage c = one.copy(x0, 0, n, 1).convertToFormat(QImage::Format_RGB32);
+            const auto* s = reinterpret_cast<const QRgb*>(c.constScanLine(0));
+            for (int i = 0; i < n; ++i) out[i] = s[i] | 0xFF000000u;
+        }
+    }
+}
+
+// Nearest palette entries of the colours met, remembered.
+class Nearest {
+public:
+    explicit Nearest(const QList<QRgb>& table) : table_(table), keys_(4096, 0), vals_(4096, 0) {}
+    uchar Of(QRgb c) {
+        c |= 0xFF000000u;
+        const std::size_t h = (static_cast<std::uint32_t>(c) * 2654435761u) >> 20;
+        if (keys_[h] == c) return vals_[h];
+        const auto v = static_cast<uchar>(NearestIndex(table_, c));
+        keys_[h] = c;
+        vals_[h] = v;
+        return v;
+    }
+
+private:
+    const QList<QRgb>& table_;
+    std::vector<QRgb> keys_;  // 0 never matches: every key has its alpha set
+    std::vector<uchar> vals_;
+};
+
+// n colours into row y from column x0, in the raster's format.
+void WriteRow(Pixels& p, int y, int x0, int n, const QRgb* in, Nearest& nearest) {
+    uchar* row = p.bits + y * p.bpl;
+    switch (p.f) {
+        case QImage::Format_Mono:
+            for (int i = 0; i < n; ++i) {
+                const int x = x0 + i;
+                const uchar bit = static_cast<uchar>(0x80 >> (x & 7));
+                if (nearest.Of(in[i]) & 1) row[x >> 3] |= bit;
+                else row[x >> 3] &= static_cast<uchar>(~bit);
+            }
+            return;
+        case QImage::Format_MonoLSB:
+            for (int i = 0; i < n; ++i) {
+                const int x = x0 + i;
+                const uchar bit = static_cast<uchar>(1 << (x & 7));
+                if (nearest.Of(in[i]) & 1) row[x >> 3] |= bit;
+                else row[x >> 3] &= static_cast<uchar>(~bit);
+            }
+            return;
+        case QImage::Format_Indexed8:
+            for (int i = 0; i < n; ++i) row[x0 + i] = nearest.Of(in[i]);
+            return;
+        case QImage::Format_RGB888:
+            for (int i = 0; i < n; ++i) {
+                uchar* q = row + 3 * (x0 + i);
+                q[0] = static_cast<uchar>(qRed(in[i]));
+                q[1] = static_cast<uchar>(qGreen(in[i]));
+                q[2] = static_cast<uchar>(qBlue(in[i]));
+            }
+            return;
+        case QImage::Format_BGR888:
+            for (int i = 0; i < n; ++i) {
+                uchar* q = row + 3 * (x0 + i);
+                q[2] = static_cast<uchar>(qRed(in[i]));
+                q[1] = static_cast<uchar>(qGreen(in[i]));
+                q[0] = static_cast<uchar>(qBlue(in[i]));
+            }
+            return;
+        case QImage::Format_RGB32:
+            for (int i = 0; i < n; ++i) reinterpret_cast<QRgb*>(row)[x0 + i] = in[i] | 0xFF000000u;
+            return;
+        case QImage::Format_ARGB32:  // the fourth byte stays
+            for (int i = 0; i < n; ++i) {
+                QRgb& d = reinterpret_cast<QRgb*>(row)[x0 + i];
+                d = (d & 0xFF000000u) | (in[i] & 0x00FFFFFFu);
+            }
+            return;
+        default: {
+            const QImage src(reinterpret_cast<const uchar*>(in), n, 1, QImage::Format_RGB32);
+            const QImage c = src.convertToFormat(p.f);
+            const int bpp = c.depth() / 8;
+            std::memcpy(row + x0 * bpp, c.constScanLine(0), static_cast<std::size_t>(n * bpp));
+        }
+    }
+}
+
+QImage ReadTile(const Pixels& p, const QRect& r) {
+    QImage work(r.size(), QImage::Format_RGB32);
+    for (int j = 0; j < r.height(); ++j)
+        ReadRow(p, r.top() + j, r.left(), r.width(), reinterpret_cast<QRgb*>(work.scanLine(j)));
+    return work;
+}
+
+// The work image's pixels from workOrigin on into r of the raster.
+void WriteTile(Pixels& p, const QImage& work, QPoint workOrigin, const QRect& r, Nearest& nearest) {
+    for (int j = 0; j < r.height(); ++j) {
+        const auto* s = reinterpret_cast<const QRgb*>(work.constScanLine(r.top() + j - workOrigin.y()));
+        WriteRow(p, r.top() + j, r.left(), r.width(), s + (r.left() - workOrigin.x()), nearest);
+    }
+}
+
+int Threads(bool parallel) {
+    return parallel ? static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency()))) : 1;
+}
+
+// fn(first, last) over 0 .. n - 1 in bands, on several threads when asked.
+void Bands(int n, int threads, const std::function<void(int, int)>& fn) {
+    if (threads <= 1 || n < 2) {
+        if (n > 0) fn(0, n);
+        return;
+    }
+    const int band = (n + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (int a = 0; a < n; a += band) workers.emplace_back(fn, a, std::min(n, a + band));
+    for (auto& w : workers) w.join();
+}
+
+}  // namespace tiles_detail
+
 QImage ReadWorkTile(const QImage& raster, const QRect& r) {
-    return raster.copy(r).convertToFormat(QImage::Format_RGB32);
+    const QRect c = r.intersected(raster.rect());
+    if (c.isEmpty()) return {};
+    return ReadTile(Pixels::Of(raster), c);
 }
 
 void WriteWorkTile(QImage& raster, const QImage& work, QPoint at) {
@@ -61,42 +246,39 @@ void WriteWorkTile(QImage& raster, const QImage& work, QPoint at) {
     const QImage src = work.format() == QImage::Format_RGB32 || work.format() == QImage::Format_ARGB32
                            ? work
                            : work.convertToFormat(QImage::Format_RGB32);
-    if (Indexed(raster)) {
-        const QList<QRgb> table = raster.colorTable();
-        std::unordered_map<QRgb, uint> cache;
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y - at.y()));
-            for (int x = r.left(); x <= r.right(); ++x) {
-                const QRgb c = s[x - at.x()] | 0xFF000000u;
-                auto it = cache.find(c);
-                if (it == cache.end()) it = cache.emplace(c, static_cast<uint>(NearestIndex(table, c))).first;
-                raster.setPixel(x, y, it->second);
-            }
-        }
-        return;
-    }
-    // The rest convert the rows and copy them in place.
-    const QImage part = src.copy(QRect(r.topLeft() - at, r.size())).convertToFormat(raster.format());
-    const auto [byte0, bytes] = ByteSpan(raster, r.left(), r.width());
-    for (int y = 0; y < r.height(); ++y)
-        std::memcpy(raster.scanLine(r.top() + y) + byte0, part.constScanLine(y), static_cast<std::size_t>(bytes));
+    Pixels p = Pixels::Writable(raster);
+    Nearest nearest(p.table);
+    WriteTile(p, src, at, r, nearest);
 }
+
+namespace tiles_detail {
+
+void TileRows(QImage& raster, const QRect& a, int threads, const std::function<bool(QImage&, const QRect&)>& fn) {
+    Pixels p = Pixels::Writable(raster);
+    const int row0 = a.top() / kTileSize, rows = a.bottom() / kTileSize - row0 + 1;
+    Bands(rows, threads, [&](int first, int last) {
+        Nearest nearest(p.table);
+        for (int ty = row0 + first; ty < row0 + last; ++ty)
+            for (int x0 = (a.left() / kTileSize) * kTileSize; x0 <= a.right(); x0 += kTileSize) {
+                const QRect r = QRect(x0, ty * kTileSize, kTileSize, kTileSize).intersected(a);
+                QImage work = ReadTile(p, r);
+                if (fn(work, r)) WriteTile(p, work, r.topLeft(), r, nearest);
+            }
+    });
+}
+
+}  // namespace tiles_detail
 
 void ForEachWorkTile(QImage& raster, const QRect& area, const std::function<bool(QImage&, const QRect&)>& fn) {
     const QRect a = area.intersected(raster.rect());
     if (a.isEmpty()) return;
-    for (int y0 = (a.top() / kTileSize) * kTileSize; y0 <= a.bottom(); y0 += kTileSize)
-        for (int x0 = (a.left() / kTileSize) * kTileSize; x0 <= a.right(); x0 += kTileSize) {
-            const QRect r = QRect(x0, y0, kTileSize, kTileSize).intersected(raster.rect());
-            QImage work = ReadWorkTile(raster, r);
-            if (fn(work, r)) WriteWorkTile(raster, work, r.topLeft());
-        }
+    TileRows(raster, a, 1, fn);
 }
 
 void ApplyPixelEffect(QImage& raster, const std::function<void(QImage&)>& effect, bool parallel) {
     if (raster.isNull()) return;
+    const int threads = Threads(parallel);
     if (Deep(raster)) {
-        const int threads = parallel ? static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency()))) : 1;
         if (threads == 1 || raster.height() < 4 * kTileSize) {
             effect(raster);
             return;
@@ -104,19 +286,15 @@ void ApplyPixelEffect(QImage& raster, const std::function<void(QImage&)>& effect
         // Bands of whole rows over the raster's own pixels.
         uchar* bits = raster.bits();
         const qsizetype bpl = raster.bytesPerLine();
-        const int band = (raster.height() + threads - 1) / threads;
-        std::vector<std::thread> workers;
-        for (int y0 = 0; y0 < raster.height(); y0 += band) {
-            const int h = std::min(band, raster.height() - y0);
-            workers.emplace_back([&, y0, h] {
-                QImage part(bits + y0 * bpl, raster.width(), h, bpl, raster.format());
-                effect(part);
-            });
-        }
-        for (auto& w : workers) w.join();
+        const int w = raster.width();
+        const QImage::Format f = raster.format();
+        Bands(raster.height(), threads, [&](int first, int last) {
+            QImage part(bits + first * bpl, w, last - first, bpl, f);
+            effect(part);
+        });
         return;
     }
-    ForEachWorkTile(raster, raster.rect(), [&](QImage& work, const QRect&) {
+    TileRows(raster, raster.rect(), threads, [&](QImage& work, const QRect&) {
         effect(work);
         return true;
     });
@@ -174,37 +352,53 @@ namespace tiles_detail {
 constexpr int kFirstLevel = 2;  // a quarter of the raster's size each way
 
 // dst pixels of rect `out`, each the mean of the factor x factor block of src
-// under it (fewer at the edges); src any format.
+// under it (fewer at the edges); src in any format. Bands of rows run on
+// several threads.
 void Reduce(const QImage& src, int factor, QImage& dst, const QRect& out) {
     const QRect o = out.intersected(dst.rect());
     if (o.isEmpty()) return;
-    std::vector<std::uint32_t> sum(static_cast<std::size_t>(o.width()) * 3);
-    std::vector<std::uint32_t> n(static_cast<std::size_t>(o.width()));
-    for (int y = o.top(); y <= o.bottom(); ++y) {
-        const QRect strip = QRect(o.left() * factor, y * factor, o.width() * factor, factor).intersected(src.rect());
-        if (strip.isEmpty()) continue;
-        const QImage rows = src.format() == QImage::Format_RGB32 ? src.copy(strip) : ReadWorkTile(src, strip);
-        std::fill(sum.begin(), sum.end(), 0u);
-        std::fill(n.begin(), n.end(), 0u);
-        for (int j = 0; j < rows.height(); ++j) {
-            const auto* s = reinterpret_cast<const QRgb*>(rows.constScanLine(j));
-            for (int i = 0; i < rows.width(); ++i) {
-                const std::size_t c = static_cast<std::size_t>(i / factor);
-                sum[3 * c] += qRed(s[i]);
-                sum[3 * c + 1] += qGreen(s[i]);
-                sum[3 * c + 2] += qBlue(s[i]);
-                ++n[c];
+    const Pixels p = Pixels::Of(src);
+    uchar* dbits = dst.bits();
+    const qsizetype dbpl = dst.bytesPerLine();
+    const int x0 = o.left() * factor;
+    const int n = std::min(src.width(), (o.right() + 1) * factor) - x0;
+    if (n <= 0) return;
+    const int threads = static_cast<std::int64_t>(o.width()) * o.height() * factor * factor > (1 << 20) ? Threads(true) : 1;
+    Bands(o.height(), threads, [&](int first, int last) {
+        std::vector<QRgb> line(static_cast<std::size_t>(n));
+        std::vector<std::uint32_t> sum(static_cast<std::size_t>(o.width()) * 3);
+        for (int y = o.top() + first; y < o.top() + last; ++y) {
+            const int sy0 = y * factor, sy1 = std::min(src.height(), sy0 + factor);
+            if (sy0 >= sy1) continue;
+            std::fill(sum.begin(), sum.end(), 0u);
+            for (int sy = sy0; sy < sy1; ++sy) {
+                ReadRow(p, sy, x0, n, line.data());
+                for (int c = 0, i = 0; c < o.width(); ++c) {
+                    std::uint32_t r = 0, g = 0, b = 0;
+                    for (int k = 0; k < factor && i < n; ++k, ++i) {
+                        const QRgb v = line[static_cast<std::size_t>(i)];
+                        r += qRed(v);
+                        g += qGreen(v);
+                        b += qBlue(v);
+                    }
+                    std::uint32_t* t = &sum[3 * static_cast<std::size_t>(c)];
+                    t[0] += r;
+                    t[1] += g;
+                    t[2] += b;
+                }
+            }
+            auto* d = reinterpret_cast<QRgb*>(dbits + y * dbpl);
+            const int rows = sy1 - sy0;
+            for (int c = 0; c < o.width(); ++c) {
+                const int cols = std::min(factor, n - c * factor);
+                if (cols <= 0) break;
+                const std::uint32_t k = static_cast<std::uint32_t>(rows * cols);
+                const std::uint32_t* t = &sum[3 * static_cast<std::size_t>(c)];
+                d[o.left() + c] = qRgb(static_cast<int>((t[0] + k / 2) / k), static_cast<int>((t[1] + k / 2) / k),
+                                       static_cast<int>((t[2] + k / 2) / k));
             }
         }
-        auto* d = reinterpret_cast<QRgb*>(dst.scanLine(y));
-        for (int c = 0; c < o.width(); ++c) {
-            const std::uint32_t k = n[static_cast<std::size_t>(c)];
-            if (!k) continue;
-            const std::size_t c3 = 3 * static_cast<std::size_t>(c);
-            d[o.left() + c] = qRgb(static_cast<int>((sum[c3] + k / 2) / k), static_cast<int>((sum[c3 + 1] + k / 2) / k),
-                                   static_cast<int>((sum[c3 + 2] + k / 2) / k));
-        }
-    }
+    });
 }
 
 }  // namespace tiles_detail

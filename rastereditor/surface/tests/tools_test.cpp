@@ -1,7 +1,11 @@
 // The raster tools driven by mouse and key events as plain data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/ui/ui.h"
+#include "rastereditor/drawing/preferences.h"
 #include "rastereditor/surface/tests/fixtures.h"
 #include "rastereditor/surface/tools.h"
 
@@ -316,4 +320,150 @@ TEST(SurfaceTools, BlendingStampPaintsOnlyOnPresses) {
     b.box.MouseDown(Button::Left, 0, 10, 10);
     b.box.MouseMove(ssLeft, 20, 10);
     EXPECT_EQ(t->Stamps, 1);
+}
+
+TEST(SurfaceTools, BandsAndZoomCornersFollowThePixelGridAtLargeZoom) {
+    Board b(40, 40, 8);
+    ASSERT_EQ(b.box.PixelSize(), 8);
+    ASSERT_TRUE(b.box.SnapsToPixelGrid());
+    auto* sel = new TSelectionAction(&b.box, 0);
+    b.box.StartAction(std::unique_ptr<TSGBaseAction>(sel), true);
+    // Pressed inside pixel (3, 4), released inside pixel (6, 8).
+    b.box.MouseDown(Button::Left, 0, 3 * 8 + 5, 4 * 8 + 2);
+    EXPECT_EQ(sel->BandStart, QPoint(24, 32));
+    b.box.MouseMove(0, 6 * 8 + 3, 8 * 8 + 6);
+    EXPECT_EQ(sel->BandEnd, QPoint(56, 72));  // the pixel's far grid corner
+    b.box.MouseUp(Button::Left, 0, 6 * 8 + 3, 8 * 8 + 6);
+    ASSERT_NE(b.box.FloatSel, nullptr);
+    EXPECT_EQ(b.box.FloatSel->Bounds(), QRect(3, 4, 4, 5));  // pixels 3..6, 4..8 as the band showed
+
+    // Below the limit nothing snaps.
+    Board small(40, 40, 2);
+    EXPECT_FALSE(small.box.SnapsToPixelGrid());
+    auto* zoomSmall = new TZoomWindowAction(&small.box);
+    small.box.StartAction(std::unique_ptr<TSGBaseAction>(zoomSmall), false);
+    small.box.MouseDown(Button::Left, 0, 7, 9);
+    EXPECT_EQ(QPoint(zoomSmall->Left, zoomSmall->Top), QPoint(7, 9));
+
+    Board z(40, 40, 8);
+    auto* zoom = new TZoomWindowAction(&z.box);
+    z.box.StartAction(std::unique_ptr<TSGBaseAction>(zoom), false);
+    z.box.MouseDown(Button::Left, 0, 13, 17);
+    EXPECT_EQ(QPoint(zoom->Left, zoom->Top), QPoint(8, 16));
+    z.box.MouseMove(0, 30, 33);
+    EXPECT_EQ(QPoint(zoom->Right, zoom->Bottom), QPoint(32, 40));
+    z.box.MouseUp(Button::Left, 0, 30, 33);
+    // Raster pixels 1 .. 3 and 2 .. 4 are shown, larger.
+    EXPECT_LE(z.box.Transformer.X1, 1);
+    EXPECT_GT(z.box.Transformer.X2, 3.9);  // the last device pixel's left edge
+    EXPECT_LE(z.box.Transformer.Y1, 2);
+    EXPECT_GT(z.box.Transformer.Y2, 4.9);
+    EXPECT_LT(z.box.Transformer.X2 - z.box.Transformer.X1, 25);
+}
+
+TEST(SurfaceTools, ViewDragsShowTheirViewAndChangeTheBoxOnceAtTheRelease) {
+    Board b(400, 400);
+    b.box.Transformer.SetWorldWindow(0, 400, 0, 400);
+    const double w0 = b.box.Transformer.X2 - b.box.Transformer.X1;
+    b.box.StartAction(std::make_unique<TRealTimeZoomAction>(&b.box), false);
+    int repaints = 0;
+    b.box.OnRepaint = [&] { ++repaints; };
+    b.box.MouseDown(Button::Left, 0, 100, 100);
+    b.box.MouseMove(0, 100, 60);  // two steps up
+    ASSERT_NE(b.box.DragView, nullptr);
+    EXPECT_NEAR(b.box.DragView->X2 - b.box.DragView->X1, w0 * 0.85 * 0.85, 1e-9);
+    EXPECT_DOUBLE_EQ(b.box.Transformer.X2 - b.box.Transformer.X1, w0);
+    EXPECT_GT(repaints, 0);
+    b.box.MouseMove(0, 100, 80);  // back to one step
+    EXPECT_NEAR(b.box.DragView->X2 - b.box.DragView->X1, w0 * 0.85, 1e-9);
+    b.box.MouseUp(Button::Left, 0, 100, 80);
+    EXPECT_EQ(b.box.DragView, nullptr);
+    EXPECT_NEAR(b.box.Transformer.X2 - b.box.Transformer.X1, w0 * 0.85, 1e-9);
+    // Released outside: the drag view goes and the box keeps its view.
+    b.box.MouseDown(Button::Left, 0, 100, 100);
+    b.box.MouseMove(0, 100, 50);
+    ASSERT_NE(b.box.DragView, nullptr);
+    b.box.MouseUp(Button::Left, 0, 100, 260);
+    EXPECT_EQ(b.box.DragView, nullptr);
+    EXPECT_NEAR(b.box.Transformer.X2 - b.box.Transformer.X1, w0 * 0.85, 1e-9);
+
+    Board s(100, 100, 4);
+    s.box.StartAction(std::make_unique<TScrollingAction>(&s.box), false);
+    const double x1 = s.box.Transformer.X1;
+    s.box.MouseDown(Button::Left, 0, 40, 40);
+    s.box.MouseMove(0, 48, 40);
+    ASSERT_NE(s.box.DragView, nullptr);
+    EXPECT_DOUBLE_EQ(s.box.DragView->X1, x1 - 2);
+    EXPECT_DOUBLE_EQ(s.box.Transformer.X1, x1);
+    char esc = 27;
+    s.box.KeyPress(esc);  // Esc mid-drag finishes the tool and drops its view
+    EXPECT_EQ(s.box.DragView, nullptr);
+}
+
+TEST(SurfaceTools, RoundedRectangleRoundsItsCornersOnly) {
+    auto& prefs = kavro::rdraw::SGPreferences();
+    const int saved = prefs.CornerRoundness;
+    prefs.CornerRoundness = 4;
+    Board b(30, 30);
+    b.box.DrawShape(3);
+    ASSERT_NE(dynamic_cast<TDrawShapeAction*>(b.box.CurrentAction()), nullptr);
+    b.Drag(20, 16, 2, 3);  // backwards, as the rectangle
+    const auto black = b.Black();
+    auto inked = [&](int x, int y) { return std::find(black.begin(), black.end(), QPoint(x, y)) != black.end(); };
+    EXPECT_FALSE(inked(2, 3));    // corners cut
+    EXPECT_FALSE(inked(20, 16));
+    EXPECT_TRUE(inked(11, 3));    // sides on the rectangle's pixels
+    EXPECT_TRUE(inked(2, 10));
+    EXPECT_TRUE(inked(20, 10));
+    EXPECT_TRUE(inked(11, 16));
+    for (const QPoint& p : black) {
+        EXPECT_TRUE(QRect(2, 3, 19, 14).contains(p)) << p.x() << "," << p.y();
+        EXPECT_FALSE(QRect(4, 5, 15, 10).contains(p)) << p.x() << "," << p.y();  // only the outline
+    }
+    EXPECT_EQ(b.box.RasterStepCount(), 1);
+    // Corners too large for the figure give the plain rectangle.
+    prefs.CornerRoundness = 50;
+    EXPECT_EQ(TDrawShapeAction::RoundRectPoints({0, 0}, {5, 4}, 50),
+              (std::vector<QPoint>{{0, 0}, {5, 0}, {5, 4}, {0, 4}, {0, 0}}));
+    prefs.CornerRoundness = saved;
+}
+
+TEST(SurfaceTools, BoxStartersPickTheToolAndTheStackRule) {
+    Board b(30, 30);
+    struct Case {
+        std::function<void(TSGDrawBox&)> start;
+        std::function<bool(TSGBaseAction*)> is;
+        bool clears;
+    };
+    auto mode = [](int m) {
+        return [m](TSGBaseAction* a) {
+            auto* s = dynamic_cast<TSelectionAction*>(a);
+            return s && s->Mode == m;
+        };
+    };
+    const Case cases[] = {
+        {[](TSGDrawBox& x) { x.SelectRectangle(); }, mode(0), true},
+        {[](TSGDrawBox& x) { x.SelectFreeHand(); }, mode(1), true},
+        {[](TSGDrawBox& x) { x.SelectEllipse(); }, mode(2), true},
+        {[](TSGDrawBox& x) { x.SelectPolygon(); }, [](TSGBaseAction* a) { return dynamic_cast<TPolygonSelectionAction*>(a) != nullptr; }, true},
+        {[](TSGDrawBox& x) { x.StartFreeHand(); }, [](TSGBaseAction* a) { return dynamic_cast<TFreeHandAction*>(a) != nullptr; }, true},
+        {[](TSGDrawBox& x) { x.StartAirSpray(); }, [](TSGBaseAction* a) { return dynamic_cast<TAirSprayAction*>(a) != nullptr; }, true},
+        {[](TSGDrawBox& x) { x.DrawShape(5); },
+         [](TSGBaseAction* a) {
+             auto* p = dynamic_cast<TDrawPolyAction*>(a);
+             return p && p->Closed;
+         },
+         true},
+        {[](TSGDrawBox& x) { x.StartZoomWindow(); }, [](TSGBaseAction* a) { return dynamic_cast<TZoomWindowAction*>(a) != nullptr; }, false},
+        {[](TSGDrawBox& x) { x.StartScrolling(); }, [](TSGBaseAction* a) { return dynamic_cast<TScrollingAction*>(a) != nullptr; }, false},
+        {[](TSGDrawBox& x) { x.StartRealTimeZoom(); }, [](TSGBaseAction* a) { return dynamic_cast<TRealTimeZoomAction*>(a) != nullptr; }, false},
+        {[](TSGDrawBox& x) { x.StartPickColor(); }, [](TSGBaseAction* a) { return dynamic_cast<TPickColorAction*>(a) != nullptr; }, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        b.box.CancelActions();
+        b.box.DrawShape(1);
+        cases[i].start(b.box);
+        EXPECT_TRUE(cases[i].is(b.box.CurrentAction())) << i;
+        EXPECT_EQ(b.box.StackDepth(), cases[i].clears ? 1 : 2) << i;
+    }
 }
