@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -321,4 +322,51 @@ TEST(SurfaceWidget, GridShowsFromTheLimitOn) {
         EXPECT_EQ(screen.pixel(d, 1) == qRgb(255, 0, 0), grid) << d;
         EXPECT_EQ(screen.pixel(1, 1), qRgb(255, 255, 255)) << d;
     }
+}
+
+TEST(SurfaceWidget, ColourMarksFollowThePointerAndOutliveTheDialog) {
+    QTemporaryDir dir;
+    const std::string pal = QDir(dir.path()).filePath("pal.ini").toStdString();
+    TFormcolor::Marks() = ColourMarks{};
+    auto shown = [](TFormcolor& d, const char* name) { return d.findChild<QLabel*>(name)->pixmap().toImage(); };
+    QPoint picked;
+    {
+        TFormcolor dlg(pal);
+        dlg.show();
+        // Before a pick the square sits at the corner; a double click there hides it.
+        EXPECT_NE(shown(dlg, "ImSpectro24bit").pixel(0, 2), dlg.SpectrumPicture().pixel(0, 2));
+        QTest::mouseDClick(dlg.findChild<QLabel*>("ImSpectro24bit"), Qt::LeftButton, {}, QPoint(50, 50));
+        EXPECT_EQ(shown(dlg, "ImSpectro24bit"), dlg.SpectrumPicture().convertToFormat(QImage::Format_RGB32));
+        auto* spectrum = dlg.findChild<QLabel*>("ImSpectro24bit");
+        QTest::mousePress(spectrum, Qt::LeftButton, {}, QPoint(100, 50));
+        QTest::mouseMove(spectrum, QPoint(120, 60));
+        QTest::mouseRelease(spectrum, Qt::LeftButton, {}, QPoint(120, 60));
+        picked = QPoint(120, 60);
+        EXPECT_EQ(TFormcolor::Marks().Spectrum, picked);
+        const QRgb under = dlg.SpectrumPicture().pixel(picked);
+        EXPECT_EQ(dlg.Chooser().CurrentColor, MakeColour(qRed(under), qGreen(under), qBlue(under)));
+        // The square's outline is drawn inverted, its inside left as it is.
+        const QImage s = shown(dlg, "ImSpectro24bit");
+        EXPECT_EQ(s.pixel(117, 57), ~dlg.SpectrumPicture().pixel(117, 57) | 0xFF000000u);
+        EXPECT_EQ(s.pixel(119, 59), dlg.SpectrumPicture().pixel(119, 59) | 0xFF000000u);
+        // A press on a strip moves its band only; dragging takes the colour and the strips stay.
+        auto* sat = dlg.findChild<QLabel*>("ImSat24bit");
+        const ColourValue before = dlg.Chooser().CurrentColor;
+        const QImage strip = dlg.SaturationPicture();
+        QTest::mousePress(sat, Qt::LeftButton, {}, QPoint(10, 40));
+        EXPECT_EQ(TFormcolor::Marks().SatY, 40);
+        EXPECT_EQ(dlg.Chooser().CurrentColor, before);
+        QTest::mouseMove(sat, QPoint(10, 150));
+        QTest::mouseRelease(sat, Qt::LeftButton, {}, QPoint(10, 150));
+        const QRgb s150 = strip.pixel(10, 150);
+        EXPECT_EQ(dlg.Chooser().CurrentColor, MakeColour(qRed(s150), qGreen(s150), qBlue(s150)));
+        EXPECT_EQ(dlg.SaturationPicture(), strip);
+        EXPECT_EQ(shown(dlg, "ImSat24bit").pixel(5, 147), ~strip.pixel(5, 147) | 0xFF000000u);
+        dlg.close();
+    }
+    TFormcolor again(pal);
+    again.show();
+    EXPECT_EQ(TFormcolor::Marks().Spectrum, picked);
+    EXPECT_EQ(shown(again, "ImSpectro24bit").pixel(117, 57), ~again.SpectrumPicture().pixel(117, 57) | 0xFF000000u);
+    EXPECT_EQ(shown(again, "ImSat24bit").pixel(5, 147), ~again.SaturationPicture().pixel(5, 147) | 0xFF000000u);
 }
