@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "rastereditor/drawing/preferences.h"
 #include "rastereditor/surface/colourdialog.h"
 
 namespace kavro::rsurface {
@@ -186,6 +187,209 @@ void TfrmTextEditor::closeEvent(QCloseEvent* e) {
         tool_->Editor = nullptr;
         tool_->Finished = true;
         tool_ = nullptr;
+    }
+    QWidget::closeEvent(e);
+}
+
+// ---------------------------------------------------------------- vector text window
+
+namespace textwindows_detail {
+
+void Fill(QLabel* swatch, std::uint32_t c) {
+    QPixmap px(swatch->size());
+    px.fill(QColor(static_cast<int>(c & 255), static_cast<int>((c >> 8) & 255), static_cast<int>((c >> 16) & 255)));
+    swatch->setPixmap(px);
+}
+
+}  // namespace textwindows_detail
+
+TfrmVectTextEditor::TfrmVectTextEditor(std::string palIni, QStringList families, QWidget* parent)
+    : QWidget(parent, Qt::Tool), palIni_(std::move(palIni)) {
+    setWindowTitle("Edytor tekstu");
+    setAttribute(Qt::WA_DeleteOnClose);
+    font_ = new QComboBox;
+    font_->setObjectName("cboFontName");
+    if (families.isEmpty())
+        for (const QString& f : QFontDatabase::families())
+            if (QFontDatabase::isScalable(f) && !families.contains(f)) families << f;
+    families.removeDuplicates();
+    families.sort();
+    font_->addItems(families);
+    size_ = new QComboBox;
+    size_->setObjectName("CboSize");
+    size_->setEditable(true);
+    for (const char* s : kSizes) size_->addItem(s);
+    auto toggle = [this](const char* name, const char* text) {
+        auto* b = new QToolButton;
+        b->setObjectName(name);
+        b->setText(text);
+        b->setCheckable(true);
+        connect(b, &QToolButton::toggled, this, [this] { UpdateText(); });
+        return b;
+    };
+    bold_ = toggle("BtnBold", "B");
+    ital_ = toggle("BtnItal", "I");
+    under_ = toggle("BtnUnder", "U");
+    swatch_ = new QLabel;
+    swatch_->setObjectName("Shape1");
+    swatch_->setToolTip("Click to change color");
+    swatch_->setFixedSize(24, 20);
+    swatch_->installEventFilter(this);
+    textwindows_detail::Fill(swatch_, 0);
+    menu_ = new QMenu(this);
+    menu_->setObjectName("PopupMenu1");
+    auto group = [this](const char* title, const char* a, const char* b, const char* c, QAction*& x, QAction*& y,
+                        QAction*& z) {
+        QMenu* sub = menu_->addMenu(title);
+        auto* g = new QActionGroup(sub);
+        g->setExclusive(true);
+        for (auto [act, text] : {std::pair{&x, a}, {&y, b}, {&z, c}}) {
+            *act = sub->addAction(text);
+            (*act)->setCheckable(true);
+            g->addAction(*act);
+            connect(*act, &QAction::triggered, this, [this] { UpdateText(); });
+        }
+        x->setChecked(true);
+    };
+    group("&Horizontal Align", "&Left", "&Center", "&Right", left_, hcentre_, right_);
+    group("&Vertical Align", "&Top", "&Center", "&Bottom", top_, vcentre_, bottom_);
+    align_ = new QToolButton;
+    align_->setObjectName("btnAlign");
+    align_->setText("≡");
+    connect(align_, &QToolButton::clicked, this, [this] { menu_->popup(align_->mapToGlobal(QPoint(0, align_->height()))); });
+    memo_ = new QPlainTextEdit;
+    memo_->setObjectName("Memo1");
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(font_, &QComboBox::currentTextChanged, this, [this] { UpdateText(); });
+    connect(size_, &QComboBox::currentTextChanged, this, [this] { UpdateText(); });
+    connect(memo_, &QPlainTextEdit::textChanged, this, [this] { UpdateText(); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(font_);
+    row->addWidget(size_);
+    row->addWidget(bold_);
+    row->addWidget(ital_);
+    row->addWidget(under_);
+    row->addWidget(swatch_);
+    row->addWidget(align_);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(row);
+    all->addWidget(memo_);
+    resize(420, 200);
+}
+
+TfrmVectTextEditor::~TfrmVectTextEditor() = default;
+
+void TfrmVectTextEditor::Attach(TVectTextHost* host) {
+    host_ = host;
+    const rdraw::TSGFont& pf = rdraw::SGPreferences().DefaultFont;
+    updating_ = true;
+    int f = font_->findText(QString::fromStdString(pf.Name));
+    if (f < 0) f = font_->findText("Arial");
+    if (f >= 0) font_->setCurrentIndex(f);
+    size_->setCurrentIndex(5);  // "12"
+    if (size_->currentText() != "12") size_->setCurrentIndex(2);
+    bold_->setChecked(pf.Style & 1);
+    ital_->setChecked(pf.Style & 2);
+    under_->setChecked(pf.Style & 4);
+    colour_ = pf.Color;
+    textwindows_detail::Fill(swatch_, colour_);
+    updating_ = false;
+    PrepareText(rdraw::TSGPoint{0, 0});
+    show();
+}
+
+int TfrmVectTextEditor::ChosenSize() const {
+    bool ok = false;
+    const int v = size_->currentText().trimmed().toInt(&ok);
+    return ok ? v : 8;
+}
+
+QFont TfrmVectTextEditor::ChosenFont() const {
+    QFont f(font_->currentText());
+    f.setPointSize(std::max(1, ChosenSize()));
+    f.setBold(bold_->isChecked());
+    f.setItalic(ital_->isChecked());
+    f.setUnderline(under_->isChecked());
+    return f;
+}
+
+std::string TfrmVectTextEditor::TextOfMemo() const {
+    std::string t = memo_->toPlainText().toStdString();
+    while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+    return t;
+}
+
+std::pair<double, double> TfrmVectTextEditor::Measure(const std::string& text) const {
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const QFontMetrics fm(ChosenFont(), &probe);
+    int width = 0, height = 0;
+    for (const QString& line : QString::fromStdString(text).split('\n')) {
+        width = std::max(width, fm.horizontalAdvance(line));
+        height += fm.height();
+    }
+    if (!host_) return {width, height};
+    const auto& t = host_->TextTransformer();
+    return {t.PixelsToWorldX(width), t.PixelsToWorldY(height)};
+}
+
+void TfrmVectTextEditor::PrepareText(const rdraw::TSGPoint& p) {
+    if (!host_) return;
+    host_->WaitingText.reset();
+    const double fontHeight = host_->TextTransformer().PointsToWorld(ChosenSize());
+    const std::string text = TextOfMemo();
+    const auto [w, h] = Measure(text);
+    auto t = std::make_unique<rdraw::TSGText>(p, fontHeight, h, w, text);
+    t->Font = rdraw::SGPreferences().DefaultFont;
+    t->Font.Name = font_->currentText().toStdString();
+    t->Font.Style = static_cast<std::uint8_t>((bold_->isChecked() ? 1 : 0) | (ital_->isChecked() ? 2 : 0) |
+                                              (under_->isChecked() ? 4 : 0));
+    t->Font.Color = colour_;
+    t->Font.Size = fontHeight;
+    // The alignment the menu shows, at once.
+    t->HorzAlign = left_->isChecked() ? 0 : right_->isChecked() ? 2 : 1;
+    t->VertAlign = top_->isChecked() ? 0 : vcentre_->isChecked() ? 1 : 2;
+    host_->WaitingText = std::move(t);
+    host_->TextChanged();
+}
+
+void TfrmVectTextEditor::UpdateText() {
+    if (updating_ || !host_ || !host_->WaitingText) return;
+    rdraw::TSGText& t = *host_->WaitingText;
+    const std::string text = TextOfMemo();
+    const auto [w, h] = Measure(text);
+    t.BeginUpdate();
+    t.Font.Name = font_->currentText().toStdString();
+    t.Font.Size = host_->TextTransformer().PointsToWorld(ChosenSize());
+    t.Font.Style = static_cast<std::uint8_t>((bold_->isChecked() ? 1 : 0) | (ital_->isChecked() ? 2 : 0) |
+                                             (under_->isChecked() ? 4 : 0));
+    t.Font.Color = colour_;
+    t.Text = text;
+    t.SetWidth(w);
+    t.SetHeight(h);
+    t.HorzAlign = left_->isChecked() ? 0 : right_->isChecked() ? 2 : 1;
+    t.VertAlign = top_->isChecked() ? 0 : vcentre_->isChecked() ? 1 : 2;
+    t.EndUpdate();
+    host_->TextChanged();
+}
+
+bool TfrmVectTextEditor::eventFilter(QObject* o, QEvent* e) {
+    if (o == swatch_ && e->type() == QEvent::MouseButtonPress) {
+        TFormcolor dlg(palIni_, this);
+        ColourValue c = colour_;
+        if (dlg.Execute(colour_, c) == 1) {
+            colour_ = c;
+            textwindows_detail::Fill(swatch_, c);
+            UpdateText();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TfrmVectTextEditor::closeEvent(QCloseEvent* e) {
+    if (TVectTextHost* h = host_) {
+        host_ = nullptr;
+        h->EditorClosed();
     }
     QWidget::closeEvent(e);
 }

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +17,7 @@
 
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
+#include "rastereditor/drawing/preferences.h"
 #include "rastereditor/surface/colourdialog.h"
 #include "rastereditor/surface/drawboxwidget.h"
 #include "rastereditor/surface/textwindows.h"
@@ -369,4 +373,85 @@ TEST(SurfaceWidget, ColourMarksFollowThePointerAndOutliveTheDialog) {
     EXPECT_EQ(TFormcolor::Marks().Spectrum, picked);
     EXPECT_EQ(shown(again, "ImSpectro24bit").pixel(117, 57), ~again.SpectrumPicture().pixel(117, 57) | 0xFF000000u);
     EXPECT_EQ(shown(again, "ImSat24bit").pixel(5, 147), ~again.SaturationPicture().pixel(5, 147) | 0xFF000000u);
+}
+
+namespace {
+
+struct TextHost : TVectTextHost {
+    kavro::rdraw::TSGImageGraphicsTransformer t{false, kavro::rdraw::Resolutions{}};
+    int changes = 0;
+    bool closed = false;
+    TextHost() {
+        t.SetDeviceRect(0, 0, 199, 199);
+        t.SetWorldWindow(0, 400, 0, 400);  // two world units a pixel
+    }
+    const kavro::rdraw::TSGGraphicsTransformer& TextTransformer() const override { return t; }
+    void TextChanged() override { ++changes; }
+    void EditorClosed() override { closed = true; }
+};
+
+QAction* MenuItem(QMenu* menu, const QString& sub, const QString& item) {
+    for (QAction* a : menu->actions())
+        if (a->menu() && a->text() == sub)
+            for (QAction* b : a->menu()->actions())
+                if (b->text() == item) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(SurfaceWidget, VectorTextWindowPreparesTheWaitingText) {
+    QTemporaryDir dir;
+    auto& prefs = kavro::rdraw::SGPreferences();
+    const kavro::rdraw::TSGFont saved = prefs.DefaultFont;
+    prefs.DefaultFont.Name = "No Such Face";  // not installed: the window starts with Arial
+    prefs.DefaultFont.Style = 1;
+    TextHost host;
+    auto* w = new TfrmVectTextEditor(QDir(dir.path()).filePath("pal.ini").toStdString(), {"Zeta Sans", "Arial", "Courier New"});
+    w->Attach(&host);
+    EXPECT_EQ(w->findChild<QComboBox*>("cboFontName")->currentText(), "Arial");
+    EXPECT_EQ(w->findChild<QComboBox*>("CboSize")->currentText(), "12");
+    EXPECT_TRUE(w->findChild<QToolButton*>("BtnBold")->isChecked());
+    ASSERT_NE(host.WaitingText, nullptr);
+    EXPECT_EQ(host.WaitingText->Text, "");
+    EXPECT_DOUBLE_EQ(host.WaitingText->Font.Size, host.t.PointsToWorld(12));
+    // Two lines, each ended with Enter: no trailing break, the wider line's width.
+    auto* memo = w->findChild<QPlainTextEdit*>("Memo1");
+    memo->setFocus();
+    QTest::keyClicks(memo, "ab");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "abcdefgh");
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(host.WaitingText->Text, "ab\nabcdefgh");
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const QFontMetrics fm(w->ChosenFont(), &probe);
+    EXPECT_DOUBLE_EQ(host.WaitingText->Width, host.t.PixelsToWorldX(fm.horizontalAdvance("abcdefgh")));
+    EXPECT_DOUBLE_EQ(host.WaitingText->Height, host.t.PixelsToWorldY(2 * fm.height()));
+    EXPECT_EQ(host.WaitingText->Font.Name, "Arial");
+    // The menu's choices reach the text at once.
+    QMenu* menu = w->findChild<QMenu*>("PopupMenu1");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(host.WaitingText->VertAlign, 0);
+    QAction* bottom = MenuItem(menu, "&Vertical Align", "&Bottom");
+    ASSERT_NE(bottom, nullptr);
+    bottom->trigger();
+    EXPECT_EQ(host.WaitingText->VertAlign, 2);
+    EXPECT_FALSE(MenuItem(menu, "&Vertical Align", "&Top")->isChecked());
+    MenuItem(menu, "&Horizontal Align", "&Right")->trigger();
+    EXPECT_EQ(host.WaitingText->HorzAlign, 2);
+    MenuItem(menu, "&Horizontal Align", "&Center")->trigger();
+    EXPECT_EQ(host.WaitingText->HorzAlign, 1);
+    // A size that is not a number counts as 8.
+    auto* size = w->findChild<QComboBox*>("CboSize");
+    size->lineEdit()->selectAll();
+    QTest::keyClicks(size->lineEdit(), "x");
+    EXPECT_DOUBLE_EQ(host.WaitingText->Font.Size, host.t.PointsToWorld(8));
+    EXPECT_GT(host.changes, 0);
+    // A new text at a point keeps the window's choices.
+    w->PrepareText(kavro::rdraw::TSGPoint{10, 20});
+    EXPECT_EQ(host.WaitingText->Points[0].X, 10);
+    EXPECT_EQ(host.WaitingText->VertAlign, 2);
+    w->close();
+    EXPECT_TRUE(host.closed);
+    prefs.DefaultFont = saved;
 }
