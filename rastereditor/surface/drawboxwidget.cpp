@@ -11,7 +11,9 @@
 #include <array>
 #include <cmath>
 
+#include "platform/gdi/canvas.h"
 #include "platform/ui/ui.h"
+#include "rastereditor/drawing/effects.h"
 
 namespace kavro::rsurface {
 
@@ -209,29 +211,46 @@ void PaintBox(const TSGDrawBox& box, QPainter& p, QSize size, std::uint8_t antsP
         p.drawImage(0, 0, view);
         return;
     }
-    p.drawImage(0, 0, view);
+    if (box.UseAntiAlias && t.WorldLengthToPixelsY(1) > 1) rdraw::AntialiasBitmap(view, box.AntialiasLevel);
     const auto toDevice = [&](double x1, double y1, double x2, double y2) {
         const gdi::Point a = t.WorldToDevice(rdraw::TSGPoint{x1, y1});
         const gdi::Point b = t.WorldToDevice(rdraw::TSGPoint{x2, y2});
         return QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1));
     };
     const QRect all = toDevice(0, 0, box.Raster.width(), box.Raster.height());
-    // The pixel grid from the size at which raster pixels are drawn whole.
-    const int d = t.WorldLengthToPixelsY(1);
-    if (box.ShowGrid && d >= box.GridShowLimit && d > 0) {
-        const QRect area = all.intersected(QRect(QPoint(0, 0), size));
-        p.setPen(QColor::fromRgb(box.GridColor));
-        for (int x = all.left(); x <= area.right(); x += d)
-            if (x >= area.left()) p.drawLine(x, area.top(), x, area.bottom());
-        for (int y = all.top(); y <= area.bottom(); y += d)
-            if (y >= area.top()) p.drawLine(area.left(), y, area.right(), y);
+    {
+        QPainter vp(&view);
+        // The pixel grid from the size at which raster pixels are drawn whole.
+        const int d = t.WorldLengthToPixelsY(1);
+        if (box.ShowGrid && d >= box.GridShowLimit && d > 0) {
+            const QRect area = all.intersected(QRect(QPoint(0, 0), size));
+            vp.setPen(QColor::fromRgb(box.GridColor));
+            for (int x = all.left(); x <= area.right(); x += d)
+                if (x >= area.left()) vp.drawLine(x, area.top(), x, area.bottom());
+            for (int y = all.top(); y <= area.bottom(); y += d)
+                if (y >= area.top()) vp.drawLine(area.left(), y, area.right(), y);
+        }
+        for (const auto& layer : box.Layers.Items) {
+            if (!layer.Visible) continue;
+            vp.setOpacity(1.0 - layer.Transparency / 256.0);
+            vp.drawImage(all, layer.Bitmap);
+            vp.setOpacity(1.0);
+        }
     }
-    for (const auto& layer : box.Layers.Items) {
-        if (!layer.Visible) continue;
-        p.setOpacity(1.0 - layer.Transparency / 256.0);
-        p.drawImage(all, layer.Bitmap);
-        p.setOpacity(1.0);
+    if (!box.HideElements && box.Elements.Count() > 0) {
+        // The vector elements over the raster, the selected ones with their control points.
+        auto canvas = gdi::Canvas::forImage(&view);
+        const rdraw::DrawTarget target{t, *canvas, &view, t.World()};
+        for (int i = 0; i < box.Elements.Count(); ++i) {
+            rdraw::TSGElement* e = box.Elements.Get(i);
+            if (e->IsVisibleIn(t.World())) e->Draw(target, 0);
+        }
+        for (int k = 0; k < box.Selection.Count(); ++k) {
+            const int i = box.Selection.Items(k);
+            if (i >= 0 && i < box.Elements.Count()) box.Elements.Get(i)->DrawControlPoints(t, *canvas, true, false, t.World());
+        }
     }
+    p.drawImage(0, 0, view);
     if (const auto* sel = box.FloatSel.get()) {
         const QRect b = sel->Bounds();
         const QRect d = toDevice(b.left(), b.top(), b.left() + b.width(), b.top() + b.height());
@@ -314,6 +333,11 @@ bool TSGDrawBoxWidget::CutSelection() {
     if (!box_.FloatSel) return false;
     QApplication::clipboard()->setImage(box_.CutSelection());
     return true;
+}
+
+bool TSGDrawBoxWidget::CanPasteSpecial() const {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && data->hasFormat(kBitmapPtsMime);
 }
 
 bool TSGDrawBoxWidget::PasteSpecial() {

@@ -37,6 +37,8 @@ public:
     bool CopySpecial();
     // A plain bitmap is taken first; false when the clipboard holds neither.
     bool PasteSpecial();
+    // The clipboard holds a "CF_BITMAP_PTS" block.
+    bool CanPasteSpecial() const;
     // The selection's pixels as a plain bitmap.
     bool CopySelection();
     bool CutSelection();

@@ -1,5 +1,6 @@
 #include "rastereditor/surface/rasterbox.h"
 
+#include <QFileInfo>
 #include <QPainter>
 
 #include "platform/gdi/canvas.h"
@@ -64,7 +65,41 @@ void TSGDrawBox::SetBitmap(QImage image) {
     tileSteps_.clear();
     tileStepOpen_ = false;
     history_.clear();
+    reduced_.Forget();
+    // 1:1, centred.
+    const int cw = ClientWidth, ch = ClientHeight;
+    const int ox = -((cw - Raster.width()) / 2), oy = -((ch - Raster.height()) / 2);
+    Transformer.SetDeviceRect(0, 0, cw - 1, ch - 1);
+    Transformer.SetWorldWindow(ox, ox + cw, oy, oy + ch);
     Repaint();
+}
+
+bool TSGDrawBox::SetFileName(const std::string& path) {
+    QImage img;
+    if (!QFileInfo::exists(QString::fromStdString(path)) || !img.load(QString::fromStdString(path))) return false;
+    SetBitmap(std::move(img));
+    FileName = path;
+    return true;
+}
+
+void TSGDrawBox::ZoomToImage() {
+    if (Raster.isNull()) return;
+    const double mx = Raster.width() * 0.01, my = Raster.height() * 0.01;
+    Transformer.SetWorldWindow(-mx, Raster.width() + mx, -my, Raster.height() + my);
+    Transformer.Zoom(1.0);
+    Repaint();
+}
+
+QRect TSGDrawBox::HandleRect(const QRect& r, int k, int dpi) {
+    int q = dpi / 24;
+    if (q % 2) ++q;
+    const int s = std::max(1, q / 2);
+    const int l = r.left(), t = r.top(), rt = r.right(), b = r.bottom();
+    const int mx = (l + rt) / 2, my = (t + b) / 2;
+    const QPoint centres[8] = {{l, t}, {mx, t}, {rt, t}, {l, my}, {rt, my}, {l, b}, {mx, b}, {rt, b}};
+    if (k < 1 || k > 8) return {};
+    const QPoint c = centres[k - 1];
+    return QRect(QPoint(c.x() - s, c.y() - s), QPoint(c.x() + s, c.y() + s));
 }
 
 void TSGDrawBox::SyncVectorSteps() {
@@ -210,10 +245,12 @@ bool TSGDrawBox::Undo() {
 }
 
 void TSGDrawBox::SelectAll() {
+    if (Raster.isNull()) return;
     CancelActions();
     ClearSelection();
     MakeSelection(Raster.rect(), {});
     FloatSel->OriginRect = QRect();
+    SelectRectangle();
 }
 
 void TSGDrawBox::DefineSelection(int x, int y, int w, int h) {
@@ -224,6 +261,7 @@ void TSGDrawBox::DefineSelection(int x, int y, int w, int h) {
     if (r.isEmpty()) return;
     MakeSelection(r, {});
     FloatSel->OriginRect = QRect();
+    SelectRectangle();
 }
 
 void TSGDrawBox::MakeSelection(const QRect& r0, const std::vector<rdraw::TSGPoint>& outline) {
@@ -491,10 +529,12 @@ bool TSGDrawBox::PasteSpecialBlock(std::string_view block) {
     FloatSel = std::make_unique<TSGSelection>();
     FloatSel->Bitmap = b->bitmap;
     FloatSel->Outline = b->outline;
+    // At the outline's least corner, rounded, not left of or above the raster.
     if (!b->outline.empty() && std::fabs(mx) < 1e9 && std::fabs(my) < 1e9)
-        FloatSel->Position = QPoint(static_cast<int>(std::floor(mx)), static_cast<int>(std::floor(my)));
+        FloatSel->Position = QPoint(std::max(0, static_cast<int>(std::nearbyint(mx))), std::max(0, static_cast<int>(std::nearbyint(my))));
     FloatSel->UndoList.SetCapacity(RasterUndo.Capacity);
     if (OnSelectionChange) OnSelectionChange();
+    SelectPolygon();
     Repaint();
     return true;
 }
@@ -504,9 +544,13 @@ void TSGDrawBox::PasteBitmap(const QImage& image) {
     CancelActions();
     ClearSelection();
     FloatSel = std::make_unique<TSGSelection>();
-    FloatSel->Bitmap = image;
+    FloatSel->Bitmap = image.convertToFormat(QImage::Format_RGB888);
+    // Under the client area's top-left corner, not left of or above the raster.
+    const QPoint at = PixelAt(0, 0);
+    FloatSel->Position = QPoint(std::max(0, at.x()), std::max(0, at.y()));
     FloatSel->UndoList.SetCapacity(RasterUndo.Capacity);
     if (OnSelectionChange) OnSelectionChange();
+    SelectRectangle();
     Repaint();
 }
 

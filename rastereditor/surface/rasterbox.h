@@ -61,8 +61,30 @@ public:
     rdraw::TSGAirBrush AirBrush;
     QRgb BackgroundColor = qRgb(255, 255, 255);
     std::function<void()> OnSelectionChange;
+    // A selection is being dragged out, moved or resized: its raster origin and size.
+    std::function<void(QPoint origin, int width, int height)> OnSelectionChanging;
+    // The vector elements are not drawn over the raster.
+    bool HideElements = false;
+    // Zoomed in, the shown picture is softened by AntialiasBitmap at this level.
+    bool UseAntiAlias = false;
+    int AntialiasLevel = 50;
+    // The raster file last loaded through SetFileName.
+    std::string FileName;
 
+    // Takes the raster and shows it 1:1, centred.
     void SetBitmap(QImage image);
+    // Nothing when the file does not exist or holds no picture (false);
+    // else loads it as SetBitmap does and remembers its name.
+    bool SetFileName(const std::string& path);
+    // The whole raster with 1 % margins, whatever its size.
+    void ZoomToImage();
+    bool HasSelectionOutline() const { return FloatSel && !FloatSel->Outline.empty(); }
+    static rdraw::TSGRect RasterExtent(const QImage& graphic) {
+        return rdraw::TSGRect{0, 0, static_cast<double>(graphic.width()), static_cast<double>(graphic.height())};
+    }
+    // The device square of resize handle k (1 .. 8) of a device rectangle at
+    // the given screen dots per inch; empty for any other k.
+    static QRect HandleRect(const QRect& device, int k, int screenDpiX);
     // One raster step, remembered in the common history.
     void PushRasterUndo();
     // A step that keeps only the tiles painted after it began (PaintPixel).

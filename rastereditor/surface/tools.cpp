@@ -362,14 +362,9 @@ int TSelectionAction::HandleAt(int x, int y) const {
     const gdi::Point a = t.WorldToDevice(rdraw::TSGPoint{static_cast<double>(b.left()), static_cast<double>(b.top())});
     const gdi::Point c = t.WorldToDevice(
         rdraw::TSGPoint{static_cast<double>(b.left() + b.width()), static_cast<double>(b.top() + b.height())});
-    const int l = a.x - 1, tp = a.y - 1, r = c.x + 1, bt = c.y + 1;
-    int q = t.ScreenDpiX / 24;
-    if (q % 2) ++q;
-    const int s = std::max(1, q / 2);
-    const int mx = (l + r) / 2, my = (tp + bt) / 2;
-    const QPoint centres[8] = {{l, tp}, {mx, tp}, {r, tp}, {l, my}, {r, my}, {l, bt}, {mx, bt}, {r, bt}};
-    for (int k = 0; k < 8; ++k)
-        if (std::abs(x - centres[k].x()) <= s && std::abs(y - centres[k].y()) <= s) return k + 1;
+    const QRect device(QPoint(a.x - 1, a.y - 1), QPoint(c.x + 1, c.y + 1));
+    for (int k = 1; k <= 8; ++k)
+        if (TSGDrawBox::HandleRect(device, k, t.ScreenDpiX).contains(x, y)) return k;
     return 0;
 }
 
@@ -414,8 +409,14 @@ void TSelectionAction::MouseMove(std::uint8_t shift, int x, int y) {
         }
         if (box_->SnapsToPixelGrid())
             BandEnd = QPoint(box_->GridLineAtOrAfter(BandEnd.x(), true), box_->GridLineAtOrAfter(BandEnd.y(), false));
+        if (box_->OnSelectionChanging) {
+            const QPoint a = box_->PixelAt(BandStart.x(), BandStart.y()), b = box_->PixelAt(BandEnd.x(), BandEnd.y());
+            box_->OnSelectionChanging(a, std::abs(b.x() - a.x()) + 1, std::abs(b.y() - a.y()) + 1);
+        }
     } else if (State == 2) {
         BandEnd = QPoint(x, y);
+        if (box_->OnSelectionChanging && box_->FloatSel)
+            box_->OnSelectionChanging(box_->PixelAt(x, y), box_->FloatSel->Bitmap.width(), box_->FloatSel->Bitmap.height());
     }
 }
 

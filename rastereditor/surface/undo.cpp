@@ -19,7 +19,8 @@ std::int64_t MemTotalBytes(const std::string& meminfo) {
         if (key == "MemTotal:") {
             if (!(in >> value) || value <= 0) return -1;
             in >> unit;
-            return unit == "kB" ? value * 1024 : value;
+            if (unit != "kB") return value;
+            return value > std::numeric_limits<std::int64_t>::max() / 1024 ? -1 : value * 1024;
         }
         in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     }

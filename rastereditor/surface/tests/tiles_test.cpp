@@ -183,6 +183,7 @@ TEST(SurfaceTiles, MemTotalIsReadFromMeminfo) {
         {"MemFree:  100 kB\nMemTotal: 16 kB\n", 16 * 1024},
         {"MemFree:  100 kB\n", -1},
         {"MemTotal: lots\n", -1},
+        {"MemTotal: 9223372036854775807 kB\n", -1},  // beyond 64 bits in bytes
         {"", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(MemTotalBytes(c.text), c.bytes) << c.text;

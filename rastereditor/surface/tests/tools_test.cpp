@@ -16,15 +16,20 @@ namespace {
 
 // A white raster shown at `d` screen pixels per raster pixel from the origin.
 struct Board {
-    explicit Board(int w, int h, int d = 1) {
+    explicit Board(int w, int h, int d = 1) : d(d) {
         QImage img(w, h, QImage::Format_RGB888);
         img.fill(Qt::white);
-        box.SetBitmap(img);
+        Load(img);
+    }
+    // SetBitmap shows the raster 1:1 centred; the tests look from the origin.
+    void Load(const QImage& img) {
         box.ClientWidth = 200;
         box.ClientHeight = 200;
+        box.SetBitmap(img);
         box.Transformer.SetDeviceRect(0, 0, 199, 199);
         box.Transformer.SetWorldWindow(0, 200.0 / d, 0, 200.0 / d);
     }
+    int d;
     // Device point of the centre of raster pixel (x, y) is x * d at d = 1.
     void Drag(int x1, int y1, int x2, int y2, std::uint8_t shift = 0) {
         box.MouseDown(Button::Left, shift, x1, y1);
@@ -111,7 +116,7 @@ TEST(SurfaceTools, LassoOfFourPositionsSelectsOfThreeNot) {
 TEST(SurfaceTools, SelectionMovedWithCtrlLiftsAndFinishingMerges) {
     Board b(30, 30);
     QImage img = PatternRaster(30, 30);
-    b.box.SetBitmap(img);
+    b.Load(img);
     b.box.StartAction(std::make_unique<TSelectionAction>(&b.box, 0), true);
     b.Drag(2, 2, 8, 6);
     ASSERT_TRUE(b.box.FloatSel);
@@ -167,7 +172,7 @@ TEST(SurfaceTools, ResizeReselectsOrStretches) {
     for (bool ctrl : {false, true}) {
         Board b(40, 40);
         const QImage img = PatternRaster(40, 40);
-        b.box.SetBitmap(img);
+        b.Load(img);
         b.box.StartAction(std::make_unique<TSelectionAction>(&b.box, 0), true);
         b.Drag(4, 4, 10, 10);  // pixels 4..9
         ASSERT_EQ(b.box.FloatSel->Bounds(), QRect(4, 4, 6, 6));
@@ -258,7 +263,7 @@ TEST(SurfaceTools, EllipseSelectionMergesOnlyInsideItsOutline) {
     Board b(40, 40);
     QImage black(40, 40, QImage::Format_RGB888);
     black.fill(Qt::black);
-    b.box.SetBitmap(black);
+    b.Load(black);
     b.box.StartAction(std::make_unique<TSelectionAction>(&b.box, 2), true);
     b.Drag(0, 0, 20, 20);
     ASSERT_TRUE(b.box.FloatSel);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -454,4 +455,30 @@ TEST(SurfaceWidget, VectorTextWindowPreparesTheWaitingText) {
     w->close();
     EXPECT_TRUE(host.closed);
     prefs.DefaultFont = saved;
+}
+
+TEST(SurfaceWidget, ElementsAreDrawnOverTheRasterUnlessHidden) {
+    TSGDrawBox box;
+    QImage white(20, 20, QImage::Format_RGB888);
+    white.fill(Qt::white);
+    box.SetBitmap(white);
+    box.Transformer.SetDeviceRect(0, 0, 159, 159);
+    box.Transformer.SetWorldWindow(0, 20, 0, 20);  // eight screen pixels a raster pixel
+    auto e = kavro::rdraw::NewElement(kavro::rdraw::kTypePolyLine, 0, true);
+    e->Points.AddXY(2, 10);
+    e->Points.AddXY(18, 10);
+    e->EndUpdate();
+    box.Elements.Add(std::move(e));
+    auto paint = [&box] {
+        QImage img(160, 160, QImage::Format_RGB32);
+        QPainter p(&img);
+        PaintBox(box, p, img.size(), 128, qRgb(255, 255, 255));
+        return img;
+    };
+    const QImage shown = paint();
+    EXPECT_NE(shown.pixel(80, 80), qRgb(255, 255, 255));  // on the line
+    EXPECT_EQ(shown.pixel(80, 40), qRgb(255, 255, 255));
+    box.HideElements = true;
+    const QImage hidden = paint();
+    EXPECT_EQ(hidden.pixel(80, 80), qRgb(255, 255, 255));
 }
