@@ -66,6 +66,14 @@ void DrawCursorPicture(QPainter& p, int n) {
 }  // namespace
 
 QCursor ToolCursor(int number) {
+    switch (number) {
+        case -1: return QCursor(Qt::SizeFDiagCursor);
+        case -2: return QCursor(Qt::SizeVerCursor);
+        case -3: return QCursor(Qt::SizeBDiagCursor);
+        case -4: return QCursor(Qt::SizeHorCursor);
+        case -5: return QCursor(Qt::SizeAllCursor);
+        default: break;
+    }
     static const std::array<QPoint, 15> hot = {{{7, 20}, {7, 20}, {5, 5}, {8, 24}, {8, 22}, {7, 7}, {10, 9}, {6, 22},
                                                 {9, 9}, {9, 9}, {7, 6}, {7, 7}, {11, 11}, {6, 4}, {15, 15}}};
     if (number < 1 || number > 15) return QCursor(Qt::ArrowCursor);
@@ -122,7 +130,10 @@ void TSGDrawBoxWidget::Scrolled(QScrollBar* bar, bool horizontal, int value) {
     syncing_ = false;
 }
 
-void TSGDrawBoxWidget::SyncCursor() { setCursor(ToolCursor(box_.BoxCursor)); }
+void TSGDrawBoxWidget::SyncCursor() {
+    syncedCursor_ = box_.BoxCursor;
+    setCursor(ToolCursor(box_.BoxCursor));
+}
 
 void TSGDrawBoxWidget::resizeEvent(QResizeEvent*) {
     const int bh = hbar_->sizeHint().height(), bw = vbar_->sizeHint().width();
@@ -289,6 +300,7 @@ void TSGDrawBoxWidget::mousePressEvent(QMouseEvent* e) {
 void TSGDrawBoxWidget::mouseMoveEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     box_.MouseMove(ShiftOf(e->modifiers(), e->buttons()), pos.x(), pos.y());
+    if (box_.BoxCursor != syncedCursor_) SyncCursor();  // the selection tool's hover cursors
 }
 
 void TSGDrawBoxWidget::mouseReleaseEvent(QMouseEvent* e) {

@@ -24,7 +24,8 @@ void PaintBox(const TSGDrawBox& box, QPainter& p, QSize size, std::uint8_t antsP
 // The marching outline's next phase: 128, 32, 8, 2, then 128 again.
 inline std::uint8_t NextAntsPhase(std::uint8_t phase) { return phase <= 2 ? 128 : static_cast<std::uint8_t>(phase >> 2); }
 
-// The library's tool cursors 1 .. 15: 32 x 32, two colours; the arrow otherwise.
+// The library's tool cursors 1 .. 15: 32 x 32, two colours; the sizing
+// cursors for -1 .. -5 (StandardCursor); the arrow otherwise.
 QCursor ToolCursor(int number);
 
 class TSGDrawBoxWidget : public QWidget {
@@ -62,6 +63,7 @@ private:
     QScrollBar* hbar_;
     QScrollBar* vbar_;
     bool syncing_ = false;
+    int syncedCursor_ = -1000;
     QTimer ants_;
     std::uint8_t antsPhase_ = 128;
 };

@@ -587,6 +587,23 @@ void TSGDrawBox::PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c) {
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) PaintLine(pts[i], pts[i + 1], c);
 }
 
+void TSGDrawBox::FillPolygon(const std::vector<QPoint>& pts, QRgb c) {
+    if (pts.size() < 3) return;
+    QPolygon poly;
+    for (const QPoint& p : pts) poly << p;
+    const QRect area = poly.boundingRect().intersected(Raster.rect());
+    if (area.isEmpty()) return;
+    QImage work = WorkCopy(area);
+    {
+        QPainter p(&work);
+        p.translate(-area.topLeft());
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgb(c));
+        p.drawPolygon(poly, Qt::OddEvenFill);
+    }
+    StoreWork(work, area.topLeft());
+}
+
 void TSGDrawBox::SprayAt(int x, int y) {
     gdi::Canvas& spray = AirBrush.GetSprayBitmap();
     const int size = AirBrush.Size();

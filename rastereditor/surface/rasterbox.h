@@ -14,7 +14,11 @@
 #include "rastereditor/surface/drawbox.h"
 #include "rastereditor/surface/tiles.h"
 
+class QWidget;
+
 namespace kavro::rsurface {
+
+class TfrmTextEditor;
 
 struct TSGLayer {
     QImage Bitmap;
@@ -150,6 +154,8 @@ public:
     // Every pixel of the line, both ends included.
     void PaintLine(QPoint a, QPoint b, QRgb c);
     void PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c);
+    // The pixels whose centres lie inside the polygon (even-odd), through a work tile.
+    void FillPolygon(const std::vector<QPoint>& pts, QRgb c);
     // The air brush's picture mixed in at its intensity, centred on (x, y).
     void SprayAt(int x, int y);
     // The raster pixel under a device point.
@@ -177,6 +183,9 @@ public:
     void StartAirSpray();
     // 0 line, 1 rectangle, 2 ellipse, 3 rounded rectangle, 4 polyline, 5 polygon.
     void DrawShape(int kind);
+    // The text tool with its text window, a tool window of owner; palIni
+    // is the colour dialog's store. Nothing (null) without a raster.
+    TfrmTextEditor* DrawBitmapText(const std::string& palIni, QWidget* owner = nullptr);
     // Screen pixels one raster pixel covers.
     int PixelSize() const { return Transformer.WorldLengthToPixelsY(1); }
 

@@ -31,6 +31,17 @@ const char* const kSizes[] = {"6", "7", "8", "9", "10", "12", "14", "18", "24", 
 
 }  // namespace
 
+TfrmTextEditor* TSGDrawBox::DrawBitmapText(const std::string& palIni, QWidget* owner) {
+    if (Raster.isNull()) return nullptr;
+    CancelActions();
+    auto tool = std::make_unique<TDrawTextAction>(this);
+    TDrawTextAction* t = tool.get();
+    StartAction(std::move(tool), true);
+    auto* editor = new TfrmTextEditor(palIni, owner);
+    editor->Attach(t);
+    return editor;
+}
+
 TDrawTextAction::TDrawTextAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 13; }
 
 TDrawTextAction::~TDrawTextAction() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QPolygonF>
+
 #include "platform/ui/ui.h"
 #include "rastereditor/drawing/effects.h"
 #include "rastereditor/drawing/preferences.h"
@@ -240,12 +242,18 @@ void TDrawShapeAction::MouseUp(Button, std::uint8_t, int, int) {
 void TDrawShapeAction::DrawFinal() {
     const int x1 = StartPixel.x(), y1 = StartPixel.y(), x2 = EndPixel.x(), y2 = EndPixel.y();
     const QRgb c = box_->PenColor;
+    // Closed figures are filled with the brush colour unless the brush is clear.
+    const bool fill = rdraw::SGPreferences().DefaultBrush.Style != 0;
+    auto closed = [&](const std::vector<QPoint>& pts) {
+        if (fill) box_->FillPolygon(pts, box_->BrushColor);
+        box_->PaintPolygonOutline(pts, c);
+    };
     if (Kind == 0) {
         box_->PaintLine(StartPixel, EndPixel, c);
     } else if (Kind == 1) {
-        box_->PaintPolygonOutline({{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}}, c);
+        closed({{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}});
     } else if (Kind == 3) {
-        box_->PaintPolygonOutline(RoundRectPoints(StartPixel, EndPixel, rdraw::SGPreferences().CornerRoundness), c);
+        closed(RoundRectPoints(StartPixel, EndPixel, rdraw::SGPreferences().CornerRoundness));
     } else {
         // The outline of the ellipse in the box x1..x2, y1..y2 by 50 vertices.
         const int rx = std::abs(x2 - x1) / 2, ry = std::abs(y2 - y1) / 2;
@@ -263,7 +271,7 @@ void TDrawShapeAction::DrawFinal() {
             v[static_cast<std::size_t>(4 * q - k)] = {cx + a, cy - b};
         }
         v[49] = v[0];
-        box_->PaintPolygonOutline(v, c);
+        closed(v);
     }
 }
 
@@ -301,6 +309,7 @@ bool TDrawPolyAction::Complete() {
     for (const auto& p : Points) px.emplace_back(static_cast<int>(std::nearbyint(p.X)), static_cast<int>(std::nearbyint(p.Y)));
     if (Closed && px.size() >= 3) px.push_back(px.front());
     box_->BeginTileStep();
+    if (Closed && px.size() >= 4 && rdraw::SGPreferences().DefaultBrush.Style != 0) box_->FillPolygon(px, box_->BrushColor);
     box_->PaintPolygonOutline(px, box_->PenColor);
     box_->Repaint();
     return true;
@@ -397,7 +406,26 @@ void TSelectionAction::MouseDown(Button, std::uint8_t shift, int x, int y) {
     }
 }
 
+int TSelectionAction::HoverCursor(int x, int y) const {
+    if (!box_->FloatSel) return Cursor;
+    if (Mode == 0) {
+        static constexpr int kByHandle[8] = {crSizeNWSE, crSizeNS, crSizeNESW, crSizeWE, crSizeWE, crSizeNESW, crSizeNS, crSizeNWSE};
+        if (const int h = HandleAt(x, y)) return kByHandle[h - 1];
+        return box_->FloatSel->Bounds().contains(box_->PixelAt(x, y)) ? crSizeAll : Cursor;
+    }
+    const auto& outline = box_->FloatSel->Outline;
+    if (outline.empty()) return Cursor;
+    QPolygonF poly;
+    for (const auto& p : outline) poly << QPointF(p.X, p.Y);
+    const rdraw::TSGPoint w = box_->Transformer.DeviceToWorld(gdi::Point{x, y});
+    return poly.containsPoint(QPointF(w.X, w.Y), Qt::OddEvenFill) ? crSizeAll : Cursor;
+}
+
 void TSelectionAction::MouseMove(std::uint8_t shift, int x, int y) {
+    if (State == 0) {
+        if (!(shift & (ssLeft | ssRight | ssMiddle))) box_->BoxCursor = HoverCursor(x, y);
+        return;
+    }
     if (State == 1 && Mode == 1) {
         const QPoint p = box_->PixelAt(x, y);
         Lasso.push_back(rdraw::TSGPoint{static_cast<double>(p.x()), static_cast<double>(p.y())});
@@ -481,6 +509,7 @@ void TSelectionAction::MouseUp(Button, std::uint8_t shift, int x, int y) {
 void TSelectionAction::KeyPress(char& key) {
     if (key != kEsc) return;
     State = 0;
+    box_->BoxCursor = Cursor;
     Finished = true;
 }
 

@@ -9,6 +9,9 @@
 
 namespace kavro::rsurface {
 
+// The platform's sizing cursors, as BoxCursor values beside the library's 1 .. 15.
+enum StandardCursor : int { crSizeNWSE = -1, crSizeNS = -2, crSizeNESW = -3, crSizeWE = -4, crSizeAll = -5 };
+
 class TFreeHandAction : public TSGBaseAction {
 public:
     explicit TFreeHandAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 3; }
@@ -136,6 +139,8 @@ public:
     QPoint PressPoint, BandStart, BandEnd;
     // The handle 1 .. 8 under a device point of a rectangular selection, or 0.
     int HandleAt(int x, int y) const;
+    // The cursor for the pointer at a device point with no button down.
+    int HoverCursor(int x, int y) const;
     std::vector<rdraw::TSGPoint> Lasso;
     bool KeepsSelection() const override { return true; }
     void MouseDown(Button, std::uint8_t shift, int x, int y) override;

@@ -472,3 +472,55 @@ TEST(SurfaceTools, BoxStartersPickTheToolAndTheStackRule) {
         EXPECT_EQ(b.box.StackDepth(), cases[i].clears ? 1 : 2) << i;
     }
 }
+
+TEST(SurfaceTools, HoverCursorsOfTheSelectionTool) {
+    Board b(40, 40);
+    b.box.SelectRectangle();
+    auto* sel = dynamic_cast<TSelectionAction*>(b.box.CurrentAction());
+    ASSERT_NE(sel, nullptr);
+    EXPECT_EQ(sel->HoverCursor(10, 10), 6);  // no selection yet
+    b.Drag(10, 10, 30, 20);
+    ASSERT_NE(b.box.FloatSel, nullptr);
+    const QRect d = b.box.FloatSel->Bounds();  // one device pixel a raster pixel
+    struct Case {
+        QPoint at;
+        int cursor;
+    };
+    const Case cases[] = {
+        {{d.left() - 1, d.top() - 1}, crSizeNWSE}, {{d.left() + d.width() + 1, d.top() + d.height() + 1}, crSizeNWSE},
+        {{(d.left() + d.left() + d.width()) / 2, d.top() - 1}, crSizeNS}, {{d.left() + d.width() + 1, d.top() - 1}, crSizeNESW},
+        {{d.left() - 1, (d.top() + d.top() + d.height()) / 2}, crSizeWE}, {{20, 15}, crSizeAll}, {{35, 35}, 6},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sel->HoverCursor(c.at.x(), c.at.y()), c.cursor) << c.at.x() << "," << c.at.y();
+        b.box.MouseMove(0, c.at.x(), c.at.y());
+        EXPECT_EQ(b.box.BoxCursor, c.cursor);
+    }
+    // Lasso and ellipse modes: inside the outline only.
+    Board e(60, 60);
+    e.box.SelectEllipse();
+    e.Drag(10, 10, 50, 50);
+    auto* ell = dynamic_cast<TSelectionAction*>(e.box.CurrentAction());
+    ASSERT_NE(e.box.FloatSel, nullptr);
+    EXPECT_EQ(ell->HoverCursor(30, 30), crSizeAll);
+    EXPECT_EQ(ell->HoverCursor(12, 12), 6);  // inside the bounds, outside the ellipse
+}
+
+TEST(SurfaceTools, ClosedFiguresTakeTheBrushUnlessItIsClear) {
+    auto& prefs = kavro::rdraw::SGPreferences();
+    const auto saved = prefs.DefaultBrush.Style;
+    for (int style : {0, 1}) {
+        prefs.DefaultBrush.Style = static_cast<std::uint8_t>(style);
+        Board b(20, 20);
+        b.box.BrushColor = qRgb(0, 200, 0);
+        b.box.DrawShape(1);
+        b.Drag(2, 2, 9, 7);
+        EXPECT_EQ(b.box.Raster.pixel(2, 5), qRgb(0, 0, 0));  // the outline in the pen colour
+        EXPECT_EQ(b.box.Raster.pixel(5, 4), style ? qRgb(0, 200, 0) : qRgb(255, 255, 255)) << style;
+        EXPECT_EQ(b.box.Raster.pixel(12, 4), qRgb(255, 255, 255));
+        ASSERT_TRUE(b.box.Undo());  // fill and outline are one step
+        EXPECT_EQ(b.box.Raster.pixel(5, 4), qRgb(255, 255, 255));
+        EXPECT_EQ(b.box.Raster.pixel(2, 5), qRgb(255, 255, 255));
+    }
+    prefs.DefaultBrush.Style = saved;
+}

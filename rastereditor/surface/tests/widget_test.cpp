@@ -482,3 +482,21 @@ TEST(SurfaceWidget, ElementsAreDrawnOverTheRasterUnlessHidden) {
     const QImage hidden = paint();
     EXPECT_EQ(hidden.pixel(80, 80), qRgb(255, 255, 255));
 }
+
+TEST(SurfaceWidget, DrawBitmapTextStartsTheToolWithItsWindow) {
+    QTemporaryDir dir;
+    Shown s;
+    TSGDrawBox& box = s.w.Box();
+    box.SelectRectangle();
+    TfrmTextEditor* editor = box.DrawBitmapText(QDir(dir.path()).filePath("pal.ini").toStdString(), &s.w);
+    ASSERT_NE(editor, nullptr);
+    auto* tool = dynamic_cast<TDrawTextAction*>(box.CurrentAction());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(box.StackDepth(), 1);
+    EXPECT_EQ(tool->Editor, editor);
+    EXPECT_EQ(editor->windowTitle(), "Edytor tekstu");
+    EXPECT_TRUE(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::mouseMove(&s.w, QPoint(5, 5));
+    EXPECT_EQ(box.StackDepth(), 0);
+}
