@@ -5,6 +5,7 @@
 
 #include "platform/gdi/canvas.h"
 #include "rastereditor/drawing/effects.h"
+#include "rastereditor/drawing/preferences.h"
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
@@ -585,6 +586,45 @@ void TSGDrawBox::PaintLine(QPoint a, QPoint b, QRgb c) {
 
 void TSGDrawBox::PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c) {
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) PaintLine(pts[i], pts[i + 1], c);
+}
+
+int TSGDrawBox::PenPixels() {
+    const double w = rdraw::SGPreferences().DefaultPen.Width;
+    return std::isfinite(w) && w >= 1.5 ? static_cast<int>(std::min(1000.0, std::nearbyint(w))) : 1;
+}
+
+void TSGDrawBox::PaintLine(QPoint a, QPoint b, QRgb c, int width) {
+    if (width <= 1) {
+        PaintLine(a, b, c);
+        return;
+    }
+    // The pen's disc: pixel centres within half the width of its middle.
+    std::vector<QPoint> disc;
+    const double mid = (width - 1) / 2.0, r2 = width * width / 4.0;
+    for (int j = 0; j < width; ++j)
+        for (int i = 0; i < width; ++i)
+            if ((i - mid) * (i - mid) + (j - mid) * (j - mid) <= r2) disc.emplace_back(i - (width - 1) / 2, j - (width - 1) / 2);
+    int x = a.x(), y = a.y();
+    const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+    const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        for (const QPoint& o : disc) PaintPixel(x + o.x(), y + o.y(), c);
+        if (x == b.x() && y == b.y()) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void TSGDrawBox::PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c, int width) {
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) PaintLine(pts[i], pts[i + 1], c, width);
 }
 
 void TSGDrawBox::FillPolygon(const std::vector<QPoint>& pts, QRgb c) {

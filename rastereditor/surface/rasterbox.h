@@ -154,6 +154,11 @@ public:
     // Every pixel of the line, both ends included.
     void PaintLine(QPoint a, QPoint b, QRgb c);
     void PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c);
+    // The same with a round pen `width` pixels across (1 and below: one pixel).
+    void PaintLine(QPoint a, QPoint b, QRgb c, int width);
+    void PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c, int width);
+    // The drawing preferences' pen width in whole pixels, at least 1.
+    static int PenPixels();
     // The pixels whose centres lie inside the polygon (even-odd), through a work tile.
     void FillPolygon(const std::vector<QPoint>& pts, QRgb c);
     // The air brush's picture mixed in at its intensity, centred on (x, y).

@@ -42,7 +42,7 @@ void TSGDrawBox::DrawShape(int kind) {
 void TFreeHandAction::MouseDown(Button, std::uint8_t, int x, int y) {
     LastPixel = CurrentPixel = box_->PixelAt(x, y);
     box_->BeginTileStep();
-    box_->PaintLine(LastPixel, CurrentPixel, box_->PenColor);
+    box_->PaintLine(LastPixel, CurrentPixel, box_->PenColor, TSGDrawBox::PenPixels());
     Drawing = true;
     box_->Repaint();
 }
@@ -50,7 +50,7 @@ void TFreeHandAction::MouseDown(Button, std::uint8_t, int x, int y) {
 void TFreeHandAction::MouseMove(std::uint8_t, int x, int y) {
     if (!Drawing) return;
     CurrentPixel = box_->PixelAt(x, y);
-    box_->PaintLine(LastPixel, CurrentPixel, box_->PenColor);
+    box_->PaintLine(LastPixel, CurrentPixel, box_->PenColor, TSGDrawBox::PenPixels());
     LastPixel = CurrentPixel;
     box_->Repaint();
 }
@@ -246,10 +246,10 @@ void TDrawShapeAction::DrawFinal() {
     const bool fill = rdraw::SGPreferences().DefaultBrush.Style != 0;
     auto closed = [&](const std::vector<QPoint>& pts) {
         if (fill) box_->FillPolygon(pts, box_->BrushColor);
-        box_->PaintPolygonOutline(pts, c);
+        box_->PaintPolygonOutline(pts, c, TSGDrawBox::PenPixels());
     };
     if (Kind == 0) {
-        box_->PaintLine(StartPixel, EndPixel, c);
+        box_->PaintLine(StartPixel, EndPixel, c, TSGDrawBox::PenPixels());
     } else if (Kind == 1) {
         closed({{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}});
     } else if (Kind == 3) {
@@ -310,7 +310,7 @@ bool TDrawPolyAction::Complete() {
     if (Closed && px.size() >= 3) px.push_back(px.front());
     box_->BeginTileStep();
     if (Closed && px.size() >= 4 && rdraw::SGPreferences().DefaultBrush.Style != 0) box_->FillPolygon(px, box_->BrushColor);
-    box_->PaintPolygonOutline(px, box_->PenColor);
+    box_->PaintPolygonOutline(px, box_->PenColor, TSGDrawBox::PenPixels());
     box_->Repaint();
     return true;
 }

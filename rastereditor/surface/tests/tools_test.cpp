@@ -524,3 +524,29 @@ TEST(SurfaceTools, ClosedFiguresTakeTheBrushUnlessItIsClear) {
     }
     prefs.DefaultBrush.Style = saved;
 }
+
+TEST(SurfaceTools, PencilAndFiguresDrawWithThePenWidth) {
+    auto& prefs = kavro::rdraw::SGPreferences();
+    const double saved = prefs.DefaultPen.Width;
+    struct Case {
+        double width;
+        std::size_t pixels;  // of a click
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 4}, Case{3, 9}, Case{5, 21}}) {
+        prefs.DefaultPen.Width = c.width;
+        Board b(30, 30);
+        b.box.StartFreeHand();
+        b.box.MouseDown(Button::Left, 0, 10, 10);
+        b.box.MouseUp(Button::Left, 0, 10, 10);
+        const auto black = b.Black();
+        EXPECT_EQ(black.size(), c.pixels) << c.width;
+        for (const QPoint& p : black) EXPECT_LE(std::abs(p.x() - 10) + std::abs(p.y() - 10), 4) << c.width;
+    }
+    prefs.DefaultPen.Width = 3;
+    Board b(30, 30);
+    b.box.DrawShape(0);
+    b.Drag(5, 10, 20, 10);
+    for (int y : {9, 10, 11}) EXPECT_EQ(b.box.Raster.pixel(12, y), qRgb(0, 0, 0)) << y;
+    EXPECT_EQ(b.box.Raster.pixel(12, 12), qRgb(255, 255, 255));
+    prefs.DefaultPen.Width = saved;
+}
