@@ -14,6 +14,7 @@
 #include "platform/gdi/canvas.h"
 #include "platform/ui/ui.h"
 #include "rastereditor/drawing/effects.h"
+#include "rastereditor/surface/tools.h"
 
 namespace kavro::rsurface {
 
@@ -261,13 +262,20 @@ void PaintBox(const TSGDrawBox& box, QPainter& p, QSize size, std::uint8_t antsP
             if (i >= 0 && i < box.Elements.Count()) box.Elements.Get(i)->DrawControlPoints(t, *canvas, true, false, t.World());
         }
     }
+    const auto* feedback = dynamic_cast<const TRasterFeedback*>(box.CurrentAction());
+    if (feedback) {
+        auto canvas = gdi::Canvas::forImage(&view);
+        feedback->DrawFeedback(*canvas);
+    }
     p.drawImage(0, 0, view);
     if (const auto* sel = box.FloatSel.get()) {
-        const QRect b = sel->Bounds();
+        // Shown moved while the selection tool drags it.
+        const QPoint off = feedback ? feedback->SelectionOffset() : QPoint();
+        const QRect b = sel->Bounds().translated(off);
         const QRect d = toDevice(b.left(), b.top(), b.left() + b.width(), b.top() + b.height());
         QPolygon outline;
         for (const auto& q : sel->Outline) {
-            const gdi::Point dp = t.WorldToDevice(q);
+            const gdi::Point dp = t.WorldToDevice(rdraw::TSGPoint{q.X + off.x(), q.Y + off.y()});
             outline << QPoint(dp.x, dp.y);
         }
         if (!outline.isEmpty()) {

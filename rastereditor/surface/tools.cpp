@@ -18,6 +18,104 @@ constexpr char kEsc = 27;
 constexpr char kEnter = 13;
 }  // namespace
 
+// ---------------------------------------------------------------- feedback
+
+namespace tools_detail {
+
+// The not-XOR pen: black, `width` pixels, inside the frame when wider than one; brush clear.
+void FeedbackPen(gdi::Canvas& c, int width, gdi::Colour colour = gdi::kBlack) {
+    c.setPen(gdi::Pen{colour, std::max(1, width), width > 1 ? gdi::PenStyle::InsideFrame : gdi::PenStyle::Solid,
+                      gdi::PenMode::NotXor});
+    c.setBrush(gdi::Brush::clear());
+}
+
+// The device point of a raster pixel's top-left corner.
+gdi::Point Corner(const TSGDrawBox& box, QPoint pixel) {
+    return box.Transformer.WorldToDevice(rdraw::TSGPoint{static_cast<double>(pixel.x()), static_cast<double>(pixel.y())});
+}
+
+// The band's pen: one pixel, or a raster pixel wide when the band follows the grid.
+int BandWidth(const TSGDrawBox& box) { return box.SnapsToPixelGrid() ? box.PixelSize() : 1; }
+
+}  // namespace tools_detail
+
+void TDrawShapeAction::DrawFeedback(gdi::Canvas& c) const {
+    if (!Active) return;
+    tools_detail::FeedbackPen(c, 1);
+    const QPoint a(std::min(StartPixel.x(), EndPixel.x()), std::min(StartPixel.y(), EndPixel.y()));
+    const QPoint b(std::max(StartPixel.x(), EndPixel.x()), std::max(StartPixel.y(), EndPixel.y()));
+    const gdi::Point p1 = tools_detail::Corner(*box_, a), p2 = tools_detail::Corner(*box_, b + QPoint(1, 1));
+    if (Kind == 0) {
+        const gdi::Point line[2] = {tools_detail::Corner(*box_, StartPixel), tools_detail::Corner(*box_, EndPixel)};
+        c.polyline(line);
+    } else if (Kind == 2) {
+        c.ellipse(p1.x, p1.y, p2.x, p2.y);
+    } else if (Kind == 3) {
+        std::vector<gdi::Point> pts;
+        for (const QPoint& q : RoundRectPoints(StartPixel, EndPixel, rdraw::SGPreferences().CornerRoundness))
+            pts.push_back(tools_detail::Corner(*box_, q));
+        c.polyline(pts);
+    } else {
+        c.rectangle(p1.x, p1.y, p2.x, p2.y);
+    }
+}
+
+void TDrawPolyAction::DrawFeedback(gdi::Canvas& c) const {
+    if (FixedCount < 1 || Points.size() < 2) return;
+    tools_detail::FeedbackPen(c, 1);
+    std::vector<gdi::Point> pts;
+    for (const auto& p : Points)
+        pts.push_back(tools_detail::Corner(*box_, QPoint(static_cast<int>(std::nearbyint(p.X)), static_cast<int>(std::nearbyint(p.Y)))));
+    if (Closed && pts.size() >= 3) pts.push_back(pts.front());
+    c.polyline(pts);
+}
+
+QRect TSelectionAction::ResizeFrame(QPoint p) const {
+    if (!box_->FloatSel) return {};
+    const QRect b = box_->FloatSel->Bounds();
+    const gdi::Point a = tools_detail::Corner(*box_, b.topLeft());
+    const gdi::Point z = tools_detail::Corner(*box_, b.topLeft() + QPoint(b.width(), b.height()));
+    const gdi::Point q = tools_detail::Corner(*box_, box_->PixelAt(p.x(), p.y()));
+    int l = a.x, t = a.y, r = z.x, bt = z.y;
+    if (Handle == 1 || Handle == 4 || Handle == 6) l = q.x;
+    if (Handle == 3 || Handle == 5 || Handle == 8) r = q.x;
+    if (Handle == 1 || Handle == 2 || Handle == 3) t = q.y;
+    if (Handle == 6 || Handle == 7 || Handle == 8) bt = q.y;
+    return QRect(QPoint(l, t), QPoint(r, bt));
+}
+
+QPoint TSelectionAction::SelectionOffset() const {
+    if (State != 2) return {};
+    return box_->PixelAt(BandEnd.x(), BandEnd.y()) - box_->PixelAt(PressPoint.x(), PressPoint.y());
+}
+
+void TSelectionAction::DrawFeedback(gdi::Canvas& c) const {
+    if (State == 1 && Mode == 1) {
+        if (Lasso.size() < 2) return;
+        tools_detail::FeedbackPen(c, 1);
+        std::vector<gdi::Point> pts;
+        for (const auto& p : Lasso) pts.push_back(box_->Transformer.WorldToDevice(p));
+        c.polyline(pts);
+    } else if (State == 1) {
+        if (BandEnd == BandStart) return;
+        tools_detail::FeedbackPen(c, tools_detail::BandWidth(*box_));
+        const int l = std::min(BandStart.x(), BandEnd.x()), r = std::max(BandStart.x(), BandEnd.x());
+        const int t = std::min(BandStart.y(), BandEnd.y()), b = std::max(BandStart.y(), BandEnd.y());
+        if (Mode == 2) c.ellipse(l, t, r, b);
+        else c.rectangle(l, t, r, b);
+    } else if (State == 3) {
+        const QRect f = ResizeFrame(BandEnd).normalized();
+        tools_detail::FeedbackPen(c, 2, 0xFF0000);  // blue
+        c.rectangle(f.left(), f.top(), f.right(), f.bottom());
+    }
+}
+
+void TZoomWindowAction::DrawFeedback(gdi::Canvas& c) const {
+    if (!Active || (Left == Right && Top == Bottom)) return;
+    tools_detail::FeedbackPen(c, tools_detail::BandWidth(*box_));
+    c.rectangle(std::min(Left, Right), std::min(Top, Bottom), std::max(Left, Right), std::max(Top, Bottom));
+}
+
 // ---------------------------------------------------------------- starters
 
 void TSGDrawBox::SelectRectangle() { StartAction(std::make_unique<TSelectionAction>(this, 0), true); }
@@ -301,7 +399,10 @@ void TDrawPolyAction::MouseDown(Button b, std::uint8_t, int x, int y) {
 }
 
 void TDrawPolyAction::MouseMove(std::uint8_t, int x, int y) {
-    if (FixedCount > 0) SetFloating(x, y);
+    if (FixedCount > 0) {
+        SetFloating(x, y);
+        box_->Repaint();
+    }
 }
 
 bool TDrawPolyAction::Complete() {
@@ -445,7 +546,17 @@ void TSelectionAction::MouseMove(std::uint8_t shift, int x, int y) {
         BandEnd = QPoint(x, y);
         if (box_->OnSelectionChanging && box_->FloatSel)
             box_->OnSelectionChanging(box_->PixelAt(x, y), box_->FloatSel->Bitmap.width(), box_->FloatSel->Bitmap.height());
+    } else if (State == 3) {
+        BandEnd = QPoint(x, y);
+        if (box_->OnSelectionChanging) {
+            const QRect f = ResizeFrame(BandEnd).normalized();
+            const rdraw::TSGRect w = box_->Transformer.DeviceRectToWorld(gdi::Rect{f.left(), f.top(), f.right(), f.bottom()});
+            const int l = static_cast<int>(std::nearbyint(w.X1)), t = static_cast<int>(std::nearbyint(w.Y1));
+            box_->OnSelectionChanging(QPoint(l, t), static_cast<int>(std::nearbyint(w.X2)) - l + 1,
+                                      static_cast<int>(std::nearbyint(w.Y2)) - t + 1);
+        }
     }
+    box_->Repaint();
 }
 
 void TSelectionAction::MouseUp(Button, std::uint8_t shift, int x, int y) {
@@ -535,6 +646,7 @@ void TZoomWindowAction::MouseMove(std::uint8_t, int x, int y) {
         Right = box_->GridLineAtOrAfter(x, true);
         Bottom = box_->GridLineAtOrAfter(y, false);
     }
+    box_->Repaint();
 }
 
 void TZoomWindowAction::MouseUp(Button, std::uint8_t, int, int) {

@@ -5,9 +5,20 @@
 #include <QRect>
 #include <vector>
 
+#include "platform/gdi/canvas.h"
 #include "rastereditor/surface/rasterbox.h"
 
 namespace kavro::rsurface {
+
+// A tool that shows what it is doing over the picture: bands, frames and
+// figures drawn with a not-XOR pen onto the view (device pixels).
+class TRasterFeedback {
+public:
+    virtual ~TRasterFeedback() = default;
+    virtual void DrawFeedback(gdi::Canvas& canvas) const = 0;
+    // Raster pixels the floating selection is shown moved by while dragged.
+    virtual QPoint SelectionOffset() const { return {}; }
+};
 
 // The platform's sizing cursors, as BoxCursor values beside the library's 1 .. 15.
 enum StandardCursor : int { crSizeNWSE = -1, crSizeNS = -2, crSizeNESW = -3, crSizeWE = -4, crSizeAll = -5 };
@@ -79,8 +90,9 @@ private:
     TSGDrawBox* box_;
 };
 
-class TDrawShapeAction : public TSGBaseAction {
+class TDrawShapeAction : public TSGBaseAction, public TRasterFeedback {
 public:
+    void DrawFeedback(gdi::Canvas& canvas) const override;
     TDrawShapeAction(TSGDrawBox* box, std::uint8_t kind);
     std::uint8_t Kind;  // 0 line, 1 rectangle, 2 ellipse, 3 rounded rectangle
     bool Active = false;
@@ -101,8 +113,9 @@ private:
 };
 
 // Clicked points with a floating last one; Enter draws, Esc takes a point back.
-class TDrawPolyAction : public TSGBaseAction {
+class TDrawPolyAction : public TSGBaseAction, public TRasterFeedback {
 public:
+    void DrawFeedback(gdi::Canvas& canvas) const override;
     TDrawPolyAction(TSGDrawBox* box, bool closed) : TSGBaseAction(box), Closed(closed), box_(box) { Cursor = 14; }
     std::vector<rdraw::TSGPoint> Points;
     bool Closed;
@@ -129,8 +142,12 @@ protected:
     bool Complete() override;
 };
 
-class TSelectionAction : public TSGBaseAction {
+class TSelectionAction : public TSGBaseAction, public TRasterFeedback {
 public:
+    void DrawFeedback(gdi::Canvas& canvas) const override;
+    QPoint SelectionOffset() const override;
+    // The resize frame in device pixels for the pointer at p.
+    QRect ResizeFrame(QPoint p) const;
     TSelectionAction(TSGDrawBox* box, std::uint8_t mode);
     ~TSelectionAction() override;
     std::uint8_t Mode;   // 0 rectangle, 1 lasso
@@ -152,8 +169,9 @@ private:
     TSGDrawBox* box_;
 };
 
-class TZoomWindowAction : public TSGBaseAction {
+class TZoomWindowAction : public TSGBaseAction, public TRasterFeedback {
 public:
+    void DrawFeedback(gdi::Canvas& canvas) const override;
     explicit TZoomWindowAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 7; }
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     bool Active = false;

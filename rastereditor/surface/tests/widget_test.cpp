@@ -500,3 +500,83 @@ TEST(SurfaceWidget, DrawBitmapTextStartsTheToolWithItsWindow) {
     QTest::mouseMove(&s.w, QPoint(5, 5));
     EXPECT_EQ(box.StackDepth(), 0);
 }
+
+namespace {
+
+// The box's view as PaintBox draws it, 200 x 200.
+QImage View(const TSGDrawBox& box) {
+    QImage img(200, 200, QImage::Format_RGB32);
+    QPainter p(&img);
+    PaintBox(box, p, img.size(), 128, qRgb(128, 128, 128));
+    return img;
+}
+
+struct White {
+    explicit White(int d = 1) {
+        QImage img(100, 100, QImage::Format_RGB888);
+        img.fill(Qt::white);
+        box.ClientWidth = box.ClientHeight = 200;
+        box.SetBitmap(img);
+        box.Transformer.SetDeviceRect(0, 0, 199, 199);
+        box.Transformer.SetWorldWindow(0, 200.0 / d, 0, 200.0 / d);
+    }
+    TSGDrawBox box;
+};
+
+}  // namespace
+
+TEST(SurfaceWidget, ToolsShowTheirBandsFramesAndFiguresInNotXor) {
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    {
+        White w;  // the selection band
+        w.box.SelectRectangle();
+        w.box.MouseDown(Button::Left, 0, 10, 10);
+        w.box.MouseMove(ssLeft, 30, 20);
+        const QImage v = View(w.box);
+        EXPECT_EQ(v.pixel(20, 10), black);
+        EXPECT_EQ(v.pixel(29, 15), black);  // right and bottom edges left out, as the platform's rectangles
+        EXPECT_EQ(v.pixel(30, 15), white);
+        EXPECT_EQ(v.pixel(20, 15), white);
+        w.box.MouseUp(Button::Left, 0, 30, 20);
+        EXPECT_EQ(View(w.box).pixel(20, 15), white);  // the selection's pixels, the band gone
+    }
+    {
+        White w(8);  // the zoom window at large zoom: a band a raster pixel wide inside the frame
+        w.box.StartZoomWindow();
+        w.box.MouseDown(Button::Left, 0, 13, 13);
+        w.box.MouseMove(ssLeft, 60, 60);
+        const QImage v = View(w.box);
+        for (int x : {8, 15, 56, 63}) EXPECT_EQ(v.pixel(x, 30), black) << x;
+        EXPECT_EQ(v.pixel(16, 30), white);
+        EXPECT_EQ(v.pixel(55, 30), white);
+        EXPECT_EQ(v.pixel(64, 30), white);
+    }
+    {
+        White w;  // a figure is shown while dragged and painted only at the release
+        w.box.DrawShape(1);
+        w.box.MouseDown(Button::Left, 0, 5, 5);
+        w.box.MouseMove(ssLeft, 25, 15);
+        EXPECT_EQ(View(w.box).pixel(15, 5), black);
+        EXPECT_EQ(w.box.Raster.pixel(15, 5), white);
+        EXPECT_EQ(w.box.RasterStepCount(), 0);
+        w.box.MouseUp(Button::Left, 0, 25, 15);
+        EXPECT_EQ(w.box.Raster.pixel(15, 5), black);
+    }
+    {
+        White w;  // a selection dragged is shown where it would land
+        w.box.SelectRectangle();
+        w.box.MouseDown(Button::Left, 0, 10, 10);
+        w.box.MouseMove(ssLeft, 20, 20);
+        w.box.MouseUp(Button::Left, 0, 20, 20);
+        ASSERT_NE(w.box.FloatSel, nullptr);
+        w.box.FloatSel->Bitmap.fill(Qt::red);
+        w.box.MouseDown(Button::Left, 0, 15, 15);
+        w.box.MouseMove(ssLeft, 45, 15);
+        const QImage v = View(w.box);
+        EXPECT_EQ(v.pixel(45, 15), qRgb(255, 0, 0));
+        EXPECT_EQ(v.pixel(15, 15), white);  // a copy moved without Ctrl: the raster shows through
+        EXPECT_EQ(w.box.FloatSel->Position, QPoint(10, 10));  // moved at the release only
+        w.box.MouseUp(Button::Left, 0, 45, 15);
+        EXPECT_EQ(w.box.FloatSel->Position, QPoint(40, 10));
+    }
+}
