@@ -283,7 +283,20 @@ void PaintBox(const TSGDrawBox& box, QPainter& p, QSize size, std::uint8_t antsP
             clip.addPolygon(outline);
             p.setClipPath(clip);
         }
-        p.drawImage(d, sel->Bitmap);
+        // Its transparent colour (the bottom-left pixel's) left out, and its transparency.
+        QImage shown = sel->Bitmap;
+        if (box.SelectionTransparent && !shown.isNull()) {
+            shown = shown.convertToFormat(QImage::Format_ARGB32);
+            const QRgb clear = shown.pixel(0, shown.height() - 1);
+            for (int y = 0; y < shown.height(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(shown.scanLine(y));
+                for (int x = 0; x < shown.width(); ++x)
+                    if (row[x] == clear) row[x] = 0;
+            }
+        }
+        if (box.SelectionAlphaChannel) p.setOpacity(1.0 - box.SelectionAlphaChannel / 256.0);
+        p.drawImage(d, shown);
+        p.setOpacity(1.0);
         p.setClipping(false);
         // Dashes of five black and three background pixels, crawling two per tick.
         QPen ants(Qt::black);

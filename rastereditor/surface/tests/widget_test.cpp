@@ -580,3 +580,21 @@ TEST(SurfaceWidget, ToolsShowTheirBandsFramesAndFiguresInNotXor) {
         EXPECT_EQ(w.box.FloatSel->Position, QPoint(40, 10));
     }
 }
+
+TEST(SurfaceWidget, TheSelectionIsShownWithItsTransparency) {
+    White w;
+    w.box.DefineSelection(10, 10, 20, 20);
+    ASSERT_NE(w.box.FloatSel, nullptr);
+    w.box.FloatSel->Bitmap.fill(Qt::blue);
+    w.box.FloatSel->Bitmap.setPixel(5, 5, qRgb(255, 0, 0));  // the bottom-left pixel stays blue
+    EXPECT_EQ(View(w.box).pixel(15, 12), qRgb(0, 0, 255));
+    w.box.SelectionTransparent = true;  // blue is the transparent colour now
+    QImage v = View(w.box);
+    EXPECT_EQ(v.pixel(15, 12), qRgb(255, 255, 255));
+    EXPECT_EQ(v.pixel(15, 15), qRgb(255, 0, 0));
+    w.box.SelectionTransparent = false;
+    w.box.SelectionAlphaChannel = 128;  // half the raster shows through
+    v = View(w.box);
+    EXPECT_NEAR(qRed(v.pixel(15, 12)), 128, 2);
+    EXPECT_EQ(qBlue(v.pixel(15, 12)), 255);
+}
