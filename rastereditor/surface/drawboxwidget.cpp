@@ -264,8 +264,11 @@ void PaintBox(const TSGDrawBox& box, QPainter& p, QSize size, std::uint8_t antsP
     }
     const auto* feedback = dynamic_cast<const TRasterFeedback*>(box.CurrentAction());
     if (feedback) {
-        auto canvas = gdi::Canvas::forImage(&view);
-        feedback->DrawFeedback(*canvas);
+        {
+            auto canvas = gdi::Canvas::forImage(&view);
+            feedback->DrawFeedback(*canvas);
+        }
+        feedback->DrawFeedbackImage(view);
     }
     p.drawImage(0, 0, view);
     if (const auto* sel = box.FloatSel.get()) {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -79,10 +80,51 @@ void TDrawTextAction::MouseDown(Button, std::uint8_t, int x, int y) {
     box_->Repaint();
 }
 
-void TDrawTextAction::MouseMove(std::uint8_t, int x, int y) { Position = box_->PixelAt(x, y); }
+void TDrawTextAction::MouseMove(std::uint8_t, int x, int y) {
+    Position = box_->PixelAt(x, y);
+    PreviewShown = true;
+    box_->Repaint();
+}
 
 void TDrawTextAction::KeyPress(char& key) {
-    if (key == 27) Finished = true;
+    if (key != 27) return;
+    PreviewShown = false;
+    box_->Repaint();
+    Finished = true;
+}
+
+void TDrawTextAction::DrawFeedbackImage(QImage& view) const {
+    if (!PreviewShown || box_->Destroying()) return;
+    const QFont font = ToQFont(Font);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const QFontMetrics fm(font, &probe);
+    QPainterPath path;
+    int y = fm.ascent();
+    for (const QString& line : QString::fromStdString(Text).split('\n')) {
+        path.addText(0, y, font, line);
+        y += fm.height();
+    }
+    // Raster pixels to screen pixels.
+    const auto& t = box_->Transformer;
+    const gdi::Point o = t.WorldToDevice(rdraw::TSGPoint{static_cast<double>(Position.x()), static_cast<double>(Position.y())});
+    const double k = 1.0 / t.PixelsToWorldX(1.0);
+    QTransform m;
+    m.translate(o.x, o.y);
+    m.scale(k, k);
+    QImage mask(view.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter mp(&mask);
+        mp.setPen(QPen(Qt::black, 0));
+        mp.setBrush(Qt::NoBrush);
+        mp.drawPath(m.map(path));
+    }
+    for (int yy = 0; yy < view.height(); ++yy) {
+        const auto* mr = reinterpret_cast<const QRgb*>(mask.constScanLine(yy));
+        auto* vr = reinterpret_cast<QRgb*>(view.scanLine(yy));
+        for (int x = 0; x < view.width(); ++x)
+            if (qAlpha(mr[x])) vr[x] = ~vr[x] | 0xFF000000u;
+    }
 }
 
 TfrmTextEditor::TfrmTextEditor(std::string palIni, QWidget* parent)

@@ -15,14 +15,19 @@
 #include "rastereditor/drawing/shapes.h"
 #include "rastereditor/drawing/styles.h"
 #include "rastereditor/surface/rasterbox.h"
+#include "rastereditor/surface/tools.h"
 
 namespace kavro::rsurface {
 
 class TfrmTextEditor;
 
 // Each click stamps the text into the raster, one undo step a click.
-class TDrawTextAction : public TSGBaseAction {
+class TDrawTextAction : public TSGBaseAction, public TRasterFeedback {
 public:
+    // The glyph outlines of the text at Position, inverted, while the pointer moves.
+    bool PreviewShown = false;
+    void DrawFeedback(gdi::Canvas&) const override {}
+    void DrawFeedbackImage(QImage& view) const override;
     explicit TDrawTextAction(TSGDrawBox* box);
     ~TDrawTextAction() override;
     rdraw::TSGFont Font;

@@ -16,6 +16,8 @@ class TRasterFeedback {
 public:
     virtual ~TRasterFeedback() = default;
     virtual void DrawFeedback(gdi::Canvas& canvas) const = 0;
+    // Feedback drawn on the view's pixels themselves (text outlines).
+    virtual void DrawFeedbackImage(QImage& /*view*/) const {}
     // Raster pixels the floating selection is shown moved by while dragged.
     virtual QPoint SelectionOffset() const { return {}; }
 };

@@ -204,6 +204,23 @@ TEST(SurfaceWidget, TextTypedIntoTheTextWindowIsStampedAndTakenBack) {
     QTest::keyClick(memo, Qt::Key_Return);
     QTest::keyClicks(memo, "MM");
     EXPECT_EQ(t->Text, "WW\nMM");
+    // Moving shows the outlines of the glyphs over the view, not in the raster.
+    QTest::mouseMove(&s.w, QPoint(3, 3));
+    QTest::mouseMove(&s.w, QPoint(2, 2));
+    EXPECT_TRUE(t->PreviewShown);
+    {
+        QImage v(200, 160, QImage::Format_RGB32);
+        QPainter p(&v);
+        PaintBox(box, p, v.size(), 128, qRgb(255, 255, 255));
+        p.end();
+        int outlined = 0, far = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (v.pixel(x, y) != qRgb(255, 255, 255)) ++(x < 2 + 100 && y < 2 + 60 ? outlined : far);
+        EXPECT_GT(outlined, 0);
+        EXPECT_EQ(far, 0);
+        EXPECT_EQ(box.Raster, white);
+    }
     QTest::mouseClick(&s.w, Qt::LeftButton, {}, QPoint(2, 2));
     int inked = 0;
     for (int y = 0; y < 40; ++y)
