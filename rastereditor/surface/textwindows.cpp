@@ -54,7 +54,9 @@ TDrawTextAction::~TDrawTextAction() {
 
 void TDrawTextAction::Stamp(QPoint p) {
     // Only the part of the raster under the text, with a margin for overhangs.
-    const QFont font = ToQFont(Font);
+    QFont font = ToQFont(Font);
+    const bool smooth = rdraw::SGPreferences().TextAntialias;
+    font.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
     QImage probe(1, 1, QImage::Format_RGB32);
     const QFontMetrics fm(font, &probe);
     const QString text = QString::fromStdString(Text);
@@ -65,6 +67,7 @@ void TDrawTextAction::Stamp(QPoint p) {
     QImage work = box_->WorkCopy(area);
     QPainter painter(&work);
     painter.translate(-area.topLeft());
+    painter.setRenderHint(QPainter::TextAntialiasing, smooth);
     painter.setFont(font);
     painter.setPen(QColor(static_cast<int>(Font.Color & 255), static_cast<int>((Font.Color >> 8) & 255),
                           static_cast<int>((Font.Color >> 16) & 255)));

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <set>
 
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
@@ -614,4 +615,27 @@ TEST(SurfaceWidget, TheSelectionIsShownWithItsTransparency) {
     v = View(w.box);
     EXPECT_NEAR(qRed(v.pixel(15, 12)), 128, 2);
     EXPECT_EQ(qBlue(v.pixel(15, 12)), 255);
+}
+
+TEST(SurfaceWidget, StampedTextIsSmoothedOnlyWhenThePreferencesSaySo) {
+    auto& prefs = kavro::rdraw::SGPreferences();
+    const bool saved = prefs.TextAntialias;
+    auto colours = [](bool smooth) {
+        kavro::rdraw::SGPreferences().TextAntialias = smooth;
+        TSGDrawBox box;
+        QImage white(120, 60, QImage::Format_RGB888);
+        white.fill(Qt::white);
+        box.SetBitmap(white);
+        TDrawTextAction tool(&box);
+        tool.Font.Size = 24;
+        tool.Text = "Wg";
+        tool.Stamp(QPoint(5, 5));
+        std::set<QRgb> seen;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 120; ++x) seen.insert(box.Raster.pixel(x, y));
+        return seen.size();
+    };
+    EXPECT_EQ(colours(false), 2u);  // black glyphs on white, nothing between
+    EXPECT_GT(colours(true), 2u);
+    prefs.TextAntialias = saved;
 }
