@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <thread>
 #include <unordered_map>
 
@@ -228,8 +229,20 @@ void Bands(int n, int threads, const std::function<void(int, int)>& fn) {
     }
     const int band = (n + threads - 1) / threads;
     std::vector<std::thread> workers;
-    for (int a = 0; a < n; a += band) workers.emplace_back(fn, a, std::min(n, a + band));
+    std::vector<std::exception_ptr> failed(static_cast<std::size_t>(threads));
+    std::size_t k = 0;
+    for (int a = 0; a < n; a += band, ++k)
+        workers.emplace_back([&fn, &failed, k, a, b = std::min(n, a + band)] {
+            try {
+                fn(a, b);
+            } catch (...) {
+                failed[k] = std::current_exception();
+            }
+        });
     for (auto& w : workers) w.join();
+    // A failure on a worker reaches the caller as it would have without threads.
+    for (const auto& e : failed)
+        if (e) std::rethrow_exception(e);
 }
 
 }  // namespace tiles_detail

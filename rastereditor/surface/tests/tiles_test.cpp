@@ -225,3 +225,12 @@ TEST(SurfaceTiles, ReducedCopiesAreBlockMeansAndFollowTheRaster) {
         EXPECT_EQ(level, 4);
     }
 }
+
+TEST(SurfaceTiles, AFailingEffectOnAWorkerReachesTheCaller) {
+    QImage img = InFormat(QImage::Format_RGB888, 300, 2000);
+    // Thrown on every band: the threads are joined and the failure rethrown, not terminated.
+    EXPECT_THROW(ApplyPixelEffect(img, [](QImage&) { throw std::runtime_error("Out of resources"); }, true),
+                 std::runtime_error);
+    QImage mono = InFormat(QImage::Format_Mono, 300, 2000);
+    EXPECT_THROW(ApplyPixelEffect(mono, [](QImage&) { throw std::runtime_error("Out of resources"); }, true), std::runtime_error);
+}
