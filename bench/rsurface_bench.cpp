@@ -94,6 +94,33 @@ BENCHMARK(BM_PencilStroke_24bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PencilStrokeAndUndo_1bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PencilStrokeAndUndo_24bit)->Unit(benchmark::kMillisecond);
 
+// The first stroke after a whole-raster step that changed one tile: its
+// begin keeps only that tile of the whole step (one pass over the raster).
+void StrokeAfterWholeStep(benchmark::State& state, bool mono) {
+    TSGDrawBox& box = Box(mono);
+    box.Transformer.SetWorldWindow(5000, 5000 + 1920, 7000, 7000 + 1080);
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.RasterUndo.Clear();
+        box.PushRasterUndo();
+        box.PaintPixel(9000, 9000, qRgb(255, 0, 0));
+        state.ResumeTiming();
+        box.StartAction(std::make_unique<TFreeHandAction>(&box), true);
+        box.MouseDown(Button::Left, 0, 10, 10);
+        for (int i = 0; i < 1000; ++i) box.MouseMove(0, 10 + i, 10 + (i % 50));
+        box.MouseUp(Button::Left, 0, 1010, 10);
+        state.PauseTiming();
+        box.Undo();
+        box.Undo();
+        state.ResumeTiming();
+    }
+    box.RasterUndo.Clear();
+}
+void BM_PencilStrokeAfterWholeStep_1bit(benchmark::State& s) { StrokeAfterWholeStep(s, true); }
+void BM_PencilStrokeAfterWholeStep_24bit(benchmark::State& s) { StrokeAfterWholeStep(s, false); }
+BENCHMARK(BM_PencilStrokeAfterWholeStep_1bit)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PencilStrokeAfterWholeStep_24bit)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The reduced copies of the whole raster made again, as after an effect.
 void ReducedCopies(benchmark::State& state, bool mono) {
     TSGDrawBox& box = Box(mono);

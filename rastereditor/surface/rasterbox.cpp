@@ -67,6 +67,7 @@ void TSGDrawBox::SetBitmap(QImage image) {
     tileStepOpen_ = false;
     history_.clear();
     reduced_.Forget();
+    wholeTracked_ = false;
     // 1:1, centred.
     const int cw = ClientWidth, ch = ClientHeight;
     const int ox = -((cw - Raster.width()) / 2), oy = -((ch - Raster.height()) / 2);
@@ -117,6 +118,23 @@ void TSGDrawBox::SyncVectorSteps() {
     }
 }
 
+void TSGDrawBox::Changed(qint64 before, const QRect& r) {
+    reduced_.Mark(Raster, before, r);
+    // Tiles the box itself wrote since the last whole step began.
+    if (!wholeTracked_) return;
+    if (before != wholeKey_ || stepDirty_.size() != static_cast<std::size_t>(TileGrid(Raster.size()).Count())) {
+        wholeTracked_ = false;
+        return;
+    }
+    wholeKey_ = Raster.cacheKey();
+    const QRect a = r.intersected(Raster.rect());
+    if (a.isEmpty()) return;
+    const TileGrid g(Raster.size());
+    for (int ty = a.top() / kTileSize; ty <= a.bottom() / kTileSize; ++ty)
+        for (int tx = a.left() / kTileSize; tx <= a.right() / kTileSize; ++tx)
+            stepDirty_[static_cast<std::size_t>(ty * g.cols + tx)] = true;
+}
+
 void TSGDrawBox::CompactNewestStep() {
     // The newest raster step, when it is a whole one, keeps only the tiles
     // the raster changed in since.
@@ -124,8 +142,17 @@ void TSGDrawBox::CompactNewestStep() {
     if (it == history_.rend() || *it != 'r' || !RasterUndo.CanUndo()) return;
     const QImage& old = RasterUndo.Newest();
     const TileGrid g(Raster.size());
+    const int limit = g.Count() / 4;
     std::vector<int> keys;
-    if (!ChangedTiles(old, Raster, g.Count() / 4, keys)) return;
+    bool known = false;
+    if (wholeTracked_ && Raster.cacheKey() == wholeKey_ && old.size() == Raster.size() && old.format() == Raster.format() &&
+        old.colorTable() == Raster.colorTable()) {
+        // Only the box's own writes since: the tiles they marked, without a pass over the raster.
+        for (int key = 0; key < g.Count(); ++key)
+            if (stepDirty_[static_cast<std::size_t>(key)]) keys.push_back(key);
+        known = static_cast<int>(keys.size()) <= limit;
+    }
+    if (!known && !ChangedTiles(old, Raster, limit, keys)) return;
     TileStep s;
     s.size = old.size();
     s.format = old.format();
@@ -144,6 +171,9 @@ void TSGDrawBox::PushRasterUndo() {
     SyncVectorSteps();
     CompactNewestStep();
     RasterUndo.Push(Raster);
+    stepDirty_.assign(static_cast<std::size_t>(TileGrid(Raster.size()).Count()), false);
+    wholeKey_ = Raster.cacheKey();
+    wholeTracked_ = true;
     // Steps the list dropped leave the history too.
     while (std::count(history_.begin(), history_.end(), 'r') + 1 > RasterUndo.Count())
         history_.erase(std::find(history_.begin(), history_.end(), 'r'));
@@ -207,7 +237,7 @@ void TSGDrawBox::RestoreTiles(const TileStep& s) {
     for (const auto& t : s.tiles) {
         const qint64 before = Raster.cacheKey();
         RestoreTileBytes(Raster, t);
-        reduced_.Mark(Raster, before, g.Rect(t.key, Raster.size()));
+        Changed(before, g.Rect(t.key, Raster.size()));
     }
 }
 
@@ -328,7 +358,7 @@ void TSGDrawBox::StoreWork(const QImage& work, QPoint at) {
             for (int x = (r.left() / kTileSize) * kTileSize; x <= r.right(); x += kTileSize) SaveTile(x, y);
     const qint64 before = Raster.cacheKey();
     WriteWorkTile(Raster, work, at);
-    reduced_.Mark(Raster, before, QRect(at, work.size()));
+    Changed(before, QRect(at, work.size()));
 }
 
 void TSGDrawBox::ClipToOutline(QImage& work, const QImage& before, const std::vector<rdraw::TSGPoint>& outline,
@@ -561,7 +591,7 @@ void TSGDrawBox::PaintPixel(int x, int y, QRgb c) {
     const qint64 before = Raster.cacheKey();
     if (Raster.colorCount() > 0) Raster.setPixel(x, y, static_cast<uint>(NearestIndex(Raster.colorTable(), c)));
     else Raster.setPixel(x, y, c);
-    reduced_.Mark(Raster, before, QRect(x, y, 1, 1));
+    Changed(before, QRect(x, y, 1, 1));
 }
 
 void TSGDrawBox::PaintLine(QPoint a, QPoint b, QRgb c) {

@@ -220,7 +220,7 @@ public:
     const QImage& ReducedRaster(double scale, int& level) const { return reduced_.For(Raster, scale, level); }
     // Raster pixels r were changed from outside the box's own operations
     // and before is Raster.cacheKey() from just before (0 when unknown).
-    void RasterChanged(const QRect& r, qint64 before = 0) { reduced_.Mark(Raster, before, r); }
+    void RasterChanged(const QRect& r, qint64 before = 0) { Changed(before, r); }
 
 private:
     void Integrate(bool selectedOnly, bool keep);
@@ -237,6 +237,11 @@ private:
     void TrimSteps();
     void SyncVectorSteps();
     void CompactNewestStep();
+    // A change of the pixels r; before is Raster.cacheKey() from just before it.
+    void Changed(qint64 before, const QRect& r);
+    std::vector<bool> stepDirty_;
+    qint64 wholeKey_ = 0;
+    bool wholeTracked_ = false;
     mutable ReducedCopies reduced_;
     std::vector<TileStep> tileSteps_;
     bool tileStepOpen_ = false;

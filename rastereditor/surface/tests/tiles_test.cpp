@@ -234,3 +234,21 @@ TEST(SurfaceTiles, AFailingEffectOnAWorkerReachesTheCaller) {
     QImage mono = InFormat(QImage::Format_Mono, 300, 2000);
     EXPECT_THROW(ApplyPixelEffect(mono, [](QImage&) { throw std::runtime_error("Out of resources"); }, true), std::runtime_error);
 }
+
+TEST(SurfaceTiles, ChangesMadeBehindTheBoxAreFoundWhenAWholeStepShrinks) {
+    for (bool behind : {false, true}) {
+        TSGDrawBox box;
+        const QImage src = InFormat(QImage::Format_RGB888, 1300, 1030);
+        box.SetBitmap(src);
+        box.PushRasterUndo();
+        box.PaintPixel(10, 10, qRgb(1, 2, 3));                           // the box's own write
+        if (behind) box.Raster.setPixel(1200, 1000, qRgb(4, 5, 6));      // and one it did not see
+        box.PushRasterUndo();
+        EXPECT_EQ(box.TileStepCount(), 1) << behind;
+        const std::int64_t tile = 256 * 256 * 3;  // both written tiles are whole ones
+        EXPECT_EQ(box.UndoBytes() - box.RasterUndo.Bytes(), (behind ? 2 : 1) * tile) << behind;
+        ASSERT_TRUE(box.Undo());
+        ASSERT_TRUE(box.Undo());
+        EXPECT_EQ(box.Raster, src) << behind;
+    }
+}
