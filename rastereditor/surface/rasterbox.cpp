@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace kavro::rsurface {
 
@@ -161,7 +162,10 @@ void TSGDrawBox::CompactNewestStep() {
         s.tiles.push_back(SaveTileBytes(old, key));
         s.bytes += s.tiles.back().rows.size();
     }
+    // Handing a large picture back to the system takes long: a worker does it.
+    QImage dropped = old;
     RasterUndo.TakeNewestQuietly();
+    if (dropped.sizeInBytes() >= (qsizetype{64} << 20)) std::thread([img = std::move(dropped)]() mutable { img = QImage(); }).detach();
     *it = 't';
     tileSteps_.push_back(std::move(s));
 }
