@@ -5,6 +5,7 @@
 
 #include "platform/gdi/canvas.h"
 #include "rastereditor/drawing/effects.h"
+#include "rastereditor/drawing/lists.h"
 #include "rastereditor/drawing/preferences.h"
 #include <QPainterPath>
 #include <QPolygonF>
@@ -664,16 +665,31 @@ void TSGDrawBox::PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c, int
 void TSGDrawBox::FillPolygon(const std::vector<QPoint>& pts, QRgb c) {
     if (pts.size() < 3) return;
     QPolygon poly;
-    for (const QPoint& p : pts) poly << p;
+    rdraw::TSGPointsList list(static_cast<int>(pts.size()));
+    for (const QPoint& p : pts) {
+        poly << p;
+        list.AddXY(p.x(), p.y());
+    }
     const QRect area = poly.boundingRect().intersected(Raster.rect());
     if (area.isEmpty()) return;
+    // The drawing preferences' brush in colour c, drawn one world unit a pixel
+    // over the figure's part of the raster, its patterns running from the raster's corner.
+    rdraw::TSGBrush brush;
+    brush.Assign(rdraw::SGPreferences().DefaultBrush);
+    brush.Style = brush.Style == 0 ? 1 : brush.Style;
+    brush.Color = static_cast<std::uint32_t>(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
+    rdraw::TSGPen none;
+    none.Style = 0;
     QImage work = WorkCopy(area);
     {
-        QPainter p(&work);
-        p.translate(-area.topLeft());
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgb(c));
-        p.drawPolygon(poly, Qt::OddEvenFill);
+        auto canvas = gdi::Canvas::forImage(&work);
+        canvas->setBrushOrigin(gdi::Point{-area.left(), -area.top()});
+        rdraw::TSGImageGraphicsTransformer t(false, rdraw::Resolutions{});
+        t.SetDeviceRect(0, 0, area.width(), area.height());
+        t.SetWorldWindow(area.left(), area.left() + area.width(), area.top(), area.top() + area.height());
+        t.Zoom(1.0);
+        const rdraw::TSGRect all = RasterExtent(Raster);
+        list.Draw(*canvas, all, all, t, none, brush, rdraw::IdentityMatrix(), rdraw::kDrawNormal);
     }
     StoreWork(work, area.topLeft());
 }

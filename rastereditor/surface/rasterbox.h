@@ -159,7 +159,8 @@ public:
     void PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c, int width);
     // The drawing preferences' pen width in whole pixels, at least 1.
     static int PenPixels();
-    // The pixels whose centres lie inside the polygon (even-odd), through a work tile.
+    // The inside of the polygon in the drawing preferences' brush style (solid
+    // when it is clear) and colour c, through a work tile.
     void FillPolygon(const std::vector<QPoint>& pts, QRgb c);
     // The air brush's picture mixed in at its intensity, centred on (x, y).
     void SprayAt(int x, int y);

@@ -550,3 +550,23 @@ TEST(SurfaceTools, PencilAndFiguresDrawWithThePenWidth) {
     EXPECT_EQ(b.box.Raster.pixel(12, 12), qRgb(255, 255, 255));
     prefs.DefaultPen.Width = saved;
 }
+
+TEST(SurfaceTools, HatchedFillsRunFromTheRastersCorner) {
+    auto& prefs = kavro::rdraw::SGPreferences();
+    const auto saved = prefs.DefaultBrush.Style;
+    prefs.DefaultBrush.Style = 2;  // horizontal hatch
+    Board b(60, 30);
+    b.box.BrushColor = qRgb(0, 0, 255);
+    b.box.DrawShape(1);
+    b.Drag(2, 2, 20, 20);
+    b.Drag(34, 5, 52, 24);  // three rows lower, 32 columns on
+    int hatched = 0, open = 0;
+    for (int y = 8; y < 20; ++y) {
+        const bool a = b.box.Raster.pixel(10, y) == qRgb(0, 0, 255);
+        EXPECT_EQ(b.box.Raster.pixel(42, y) == qRgb(0, 0, 255), a) << y;
+        (a ? hatched : open)++;
+    }
+    EXPECT_GT(hatched, 0);
+    EXPECT_GT(open, 0);
+    prefs.DefaultBrush.Style = saved;
+}
