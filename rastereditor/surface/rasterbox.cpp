@@ -694,6 +694,39 @@ void TSGDrawBox::FillPolygon(const std::vector<QPoint>& pts, QRgb c) {
     StoreWork(work, area.topLeft());
 }
 
+void TSGDrawBox::StrokeFigure(const std::vector<QPoint>& pts, QRgb c) {
+    const rdraw::TSGPen& pref = rdraw::SGPreferences().DefaultPen;
+    if (pref.Style == 0 || pts.empty()) return;  // a clear pen draws no outline
+    if (pref.Style < 2 || pref.Style > 5 || pts.size() < 2) {
+        PaintPolygonOutline(pts.size() < 2 ? std::vector<QPoint>{pts[0], pts[0]} : pts, c, PenPixels());
+        return;
+    }
+    // Dashes and dots, one pixel wide, through the figure drawing.
+    QPolygon poly;
+    rdraw::TSGPointsList list(static_cast<int>(pts.size()));
+    for (const QPoint& p : pts) {
+        poly << p;
+        list.AddXY(p.x(), p.y());
+    }
+    const QRect area = poly.boundingRect().adjusted(-1, -1, 1, 1).intersected(Raster.rect());
+    if (area.isEmpty()) return;
+    rdraw::TSGPen pen;
+    pen.Assign(pref);
+    pen.Color = static_cast<std::uint32_t>(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
+    pen.Width = 0;
+    QImage work = WorkCopy(area);
+    {
+        auto canvas = gdi::Canvas::forImage(&work);
+        rdraw::TSGImageGraphicsTransformer t(false, rdraw::Resolutions{});
+        t.SetDeviceRect(0, 0, area.width(), area.height());
+        t.SetWorldWindow(area.left(), area.left() + area.width(), area.top(), area.top() + area.height());
+        t.Zoom(1.0);
+        const rdraw::TSGRect all = RasterExtent(Raster);
+        list.DrawOutline(*canvas, all, all, t, pen, rdraw::IdentityMatrix(), rdraw::kDrawNormal);
+    }
+    StoreWork(work, area.topLeft());
+}
+
 void TSGDrawBox::SprayAt(int x, int y) {
     gdi::Canvas& spray = AirBrush.GetSprayBitmap();
     const int size = AirBrush.Size();

@@ -157,6 +157,9 @@ public:
     // The same with a round pen `width` pixels across (1 and below: one pixel).
     void PaintLine(QPoint a, QPoint b, QRgb c, int width);
     void PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c, int width);
+    // The outline of a figure in the drawing preferences' pen: none for a
+    // clear pen, dashes and dots one pixel wide, else PenPixels() wide.
+    void StrokeFigure(const std::vector<QPoint>& pts, QRgb c);
     // The drawing preferences' pen width in whole pixels, at least 1.
     static int PenPixels();
     // The inside of the polygon in the drawing preferences' brush style (solid

@@ -344,10 +344,10 @@ void TDrawShapeAction::DrawFinal() {
     const bool fill = rdraw::SGPreferences().DefaultBrush.Style != 0;
     auto closed = [&](const std::vector<QPoint>& pts) {
         if (fill) box_->FillPolygon(pts, box_->BrushColor);
-        box_->PaintPolygonOutline(pts, c, TSGDrawBox::PenPixels());
+        box_->StrokeFigure(pts, c);
     };
     if (Kind == 0) {
-        box_->PaintLine(StartPixel, EndPixel, c, TSGDrawBox::PenPixels());
+        box_->StrokeFigure({StartPixel, EndPixel}, c);
     } else if (Kind == 1) {
         closed({{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}});
     } else if (Kind == 3) {
@@ -411,7 +411,7 @@ bool TDrawPolyAction::Complete() {
     if (Closed && px.size() >= 3) px.push_back(px.front());
     box_->BeginTileStep();
     if (Closed && px.size() >= 4 && rdraw::SGPreferences().DefaultBrush.Style != 0) box_->FillPolygon(px, box_->BrushColor);
-    box_->PaintPolygonOutline(px, box_->PenColor, TSGDrawBox::PenPixels());
+    box_->StrokeFigure(px, box_->PenColor);
     box_->Repaint();
     return true;
 }

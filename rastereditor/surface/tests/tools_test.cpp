@@ -570,3 +570,32 @@ TEST(SurfaceTools, HatchedFillsRunFromTheRastersCorner) {
     EXPECT_GT(open, 0);
     prefs.DefaultBrush.Style = saved;
 }
+
+TEST(SurfaceTools, FigureOutlinesFollowThePenStyle) {
+    auto& prefs = kavro::rdraw::SGPreferences();
+    const auto saved = prefs.DefaultPen.Style;
+    const auto savedBrush = prefs.DefaultBrush.Style;
+    prefs.DefaultBrush.Style = 0;
+    {
+        prefs.DefaultPen.Style = 0;  // a clear pen: no outline
+        Board b(40, 30);
+        b.box.DrawShape(1);
+        b.Drag(2, 2, 30, 20);
+        EXPECT_TRUE(b.Black().empty());
+    }
+    {
+        prefs.DefaultPen.Style = 2;  // dashes along the outline, nothing off it
+        Board b(40, 30);
+        b.box.DrawShape(1);
+        b.Drag(2, 2, 30, 20);
+        int on = 0, off = 0;
+        for (int x = 2; x <= 30; ++x) (b.box.Raster.pixel(x, 2) == qRgb(0, 0, 0) ? on : off)++;
+        EXPECT_GT(on, 0);
+        EXPECT_GT(off, 0);
+        for (const QPoint& p : b.Black()) EXPECT_TRUE(p.x() == 2 || p.x() == 30 || p.y() == 2 || p.y() == 20) << p.x() << "," << p.y();
+        ASSERT_TRUE(b.box.Undo());
+        EXPECT_TRUE(b.Black().empty());
+    }
+    prefs.DefaultPen.Style = saved;
+    prefs.DefaultBrush.Style = savedBrush;
+}
