@@ -599,3 +599,28 @@ TEST(SurfaceTools, FigureOutlinesFollowThePenStyle) {
     prefs.DefaultPen.Style = saved;
     prefs.DefaultBrush.Style = savedBrush;
 }
+
+TEST(SurfaceTools, EllipseTouchesTheSidesOfItsBoxOnly) {
+    auto& prefs = kavro::rdraw::SGPreferences();
+    const auto savedBrush = prefs.DefaultBrush.Style;
+    for (int brush : {0, 1}) {
+        prefs.DefaultBrush.Style = static_cast<std::uint8_t>(brush);
+        Board b(30, 25);
+        b.box.BrushColor = qRgb(0, 200, 0);
+        b.box.DrawShape(2);
+        b.Drag(20, 15, 4, 5);  // backwards
+        const QRect box(QPoint(4, 5), QPoint(20, 15));
+        const auto black = b.Black();
+        auto inked = [&](int x, int y) { return std::find(black.begin(), black.end(), QPoint(x, y)) != black.end(); };
+        EXPECT_TRUE(inked(4, 10));
+        EXPECT_TRUE(inked(20, 10));
+        EXPECT_TRUE(inked(12, 5));
+        EXPECT_TRUE(inked(12, 15));
+        EXPECT_FALSE(inked(4, 5));
+        EXPECT_FALSE(inked(20, 15));
+        for (const QPoint& p : black) EXPECT_TRUE(box.contains(p)) << p.x() << "," << p.y();
+        EXPECT_EQ(b.box.Raster.pixel(12, 10), brush ? qRgb(0, 200, 0) : qRgb(255, 255, 255));
+        EXPECT_EQ(b.box.RasterStepCount(), 1);
+    }
+    prefs.DefaultBrush.Style = savedBrush;
+}
