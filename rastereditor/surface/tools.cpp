@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QPainter>
 #include <QPolygonF>
 
 #include "platform/ui/ui.h"
@@ -219,7 +220,27 @@ void TDrawBitmapAction::MouseDown(Button, std::uint8_t, int x, int y) {
     StampLine();
 }
 
+void TDrawBitmapAction::DrawFeedbackImage(QImage& view) const {
+    if (!PreviewShown || Stamp.isNull()) return;
+    const QPoint d = EndPixel - QPoint(Stamp.width() / 2, Stamp.height() / 2);
+    const gdi::Point a = tools_detail::Corner(*box_, d);
+    const gdi::Point b = tools_detail::Corner(*box_, d + QPoint(Stamp.width(), Stamp.height()));
+    QImage shown = Stamp.convertToFormat(QImage::Format_ARGB32);
+    if (Transparent) {
+        const QRgb clear = shown.pixel(0, shown.height() - 1);
+        for (int y = 0; y < shown.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(shown.scanLine(y));
+            for (int x = 0; x < shown.width(); ++x)
+                if (row[x] == clear) row[x] = 0;
+        }
+    }
+    QPainter p(&view);
+    p.setOpacity(1.0 - Transparency / 256.0);
+    p.drawImage(QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1)), shown);
+}
+
 void TDrawBitmapAction::MouseMove(std::uint8_t shift, int x, int y) {
+    PreviewShown = true;
     EndPixel = box_->PixelAt(x, y);
     if ((shift & (ssLeft | ssRight | ssMiddle)) && BlendMode == 0) {
         StampLine();

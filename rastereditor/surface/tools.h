@@ -70,8 +70,12 @@ private:
 };
 
 // Stamps a bitmap centred on every pixel the pointer passes with the button down.
-class TDrawBitmapAction : public TSGBaseAction {
+class TDrawBitmapAction : public TSGBaseAction, public TRasterFeedback {
 public:
+    // After a move: the stamp shown centred on EndPixel, as it would land.
+    bool PreviewShown = false;
+    void DrawFeedback(gdi::Canvas&) const override {}
+    void DrawFeedbackImage(QImage& view) const override;
     TDrawBitmapAction(TSGDrawBox* box, QImage stamp, bool transparent, int blendMode, std::uint8_t transparency)
         : TSGBaseAction(box), Stamp(std::move(stamp)), Transparent(transparent), BlendMode(blendMode),
           Transparency(transparency), box_(box) {}

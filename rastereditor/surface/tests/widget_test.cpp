@@ -639,3 +639,21 @@ TEST(SurfaceWidget, StampedTextIsSmoothedOnlyWhenThePreferencesSaySo) {
     EXPECT_GT(colours(true), 2u);
     prefs.TextAntialias = saved;
 }
+
+TEST(SurfaceWidget, TheStampIsShownWhereItWouldLand) {
+    White w;
+    QImage stamp(5, 3, QImage::Format_RGB888);
+    stamp.fill(Qt::red);
+    stamp.setPixel(0, 2, qRgb(0, 255, 0));  // the transparent colour, bottom-left
+    auto* tool = new TDrawBitmapAction(&w.box, stamp, true, 0, 0);
+    w.box.StartAction(std::unique_ptr<TSGBaseAction>(tool), true);
+    EXPECT_EQ(View(w.box).pixel(30, 20), qRgb(255, 255, 255));  // nothing before a move
+    w.box.MouseMove(0, 30, 20);
+    const QImage v = View(w.box);
+    EXPECT_EQ(v.pixel(30, 20), qRgb(255, 0, 0));  // centred on the pointer's pixel
+    EXPECT_EQ(v.pixel(28, 19), qRgb(255, 0, 0));
+    EXPECT_EQ(v.pixel(28, 21), qRgb(255, 255, 255));  // left out: the transparent colour
+    EXPECT_EQ(v.pixel(33, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(w.box.Raster.pixel(30, 20), qRgb(255, 255, 255));  // shown, not stamped
+    EXPECT_EQ(w.box.RasterStepCount(), 0);
+}
