@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/ui.h"
@@ -81,6 +82,36 @@ QImage TFormcolor::BuildSpectrum(int n) {
     return img.transformed(t);
 }
 
+ColourMarks& TFormcolor::Marks() {
+    static ColourMarks marks;
+    return marks;
+}
+
+QImage TFormcolor::WithMark(const QImage& picture, const QRect& r) {
+    QImage out = picture.convertToFormat(QImage::Format_RGB32);
+    auto flip = [&out](int x, int y) {
+        if (out.valid(x, y)) out.setPixel(x, y, ~out.pixel(x, y) | 0xFF000000u);
+    };
+    for (int x = r.left(); x <= r.right(); ++x) {
+        flip(x, r.top());
+        if (r.bottom() != r.top()) flip(x, r.bottom());
+    }
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+        flip(r.left(), y);
+        if (r.right() != r.left()) flip(r.right(), y);
+    }
+    return out;
+}
+
+void TFormcolor::ShowPictures() {
+    const ColourMarks& m = Marks();
+    const bool square = m.Picked || m.CornerShown;
+    spectrum_->setPixmap(QPixmap::fromImage(
+        square ? WithMark(spectrumImage_, QRect(m.Spectrum - QPoint(3, 3), QSize(6, 6))) : spectrumImage_));
+    sat_->setPixmap(QPixmap::fromImage(WithMark(satImage_, QRect(0, m.SatY - 3, satImage_.width(), 6))));
+    lum_->setPixmap(QPixmap::fromImage(WithMark(lumImage_, QRect(0, m.LumY - 3, lumImage_.width(), 6))));
+}
+
 TFormcolor::TFormcolor(std::string palIni, QWidget* parent) : QDialog(parent), palIni_(std::move(palIni)) {
     setWindowTitle("Wybierz kolor");
     resize(472, 346);
@@ -88,7 +119,6 @@ TFormcolor::TFormcolor(std::string palIni, QWidget* parent) : QDialog(parent), p
     spectrum_ = new QLabel;
     spectrum_->setObjectName("ImSpectro24bit");
     spectrum_->setFixedSize(295, 191);
-    spectrum_->setPixmap(QPixmap::fromImage(spectrumImage_));
     sat_ = new QLabel;
     sat_->setObjectName("ImSat24bit");
     sat_->setFixedSize(27, 191);
@@ -200,7 +230,7 @@ void TFormcolor::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-void TFormcolor::Refresh() {
+void TFormcolor::Refresh(bool strips) {
     edR_->setText(QString::fromStdString(chooser_.EdR));
     edG_->setText(QString::fromStdString(chooser_.EdG));
     edB_->setText(QString::fromStdString(chooser_.EdB));
@@ -209,9 +239,11 @@ void TFormcolor::Refresh() {
     edL_->setText(QString::fromStdString(chooser_.EdL));
     edHex_->setText(QString::fromStdString(chooser_.EdHex));
     const HSL h = chooser_.Hsl;
-    sat_->setPixmap(QPixmap::fromImage(
-        TwoGradient(HSLToColor(h.h, 1, h.l), chooser_.CurrentColor, HSLToColor(h.h, 0, h.l), 27, 191)));
-    lum_->setPixmap(QPixmap::fromImage(TwoGradient(MakeColour(255, 255, 255), chooser_.CurrentColor, 0, 27, 191)));
+    if (strips || satImage_.isNull()) {
+        satImage_ = TwoGradient(HSLToColor(h.h, 1, h.l), chooser_.CurrentColor, HSLToColor(h.h, 0, h.l), 27, 191);
+        lumImage_ = TwoGradient(MakeColour(255, 255, 255), chooser_.CurrentColor, 0, 27, 191);
+    }
+    ShowPictures();
     newColour_->setPixmap(QPixmap::fromImage(Swatch(chooser_.CurrentColor, newColour_->size())));
     for (std::size_t i = 0; i < 12; ++i) {
         stackPanels_[i]->setPixmap(QPixmap::fromImage(Swatch(chooser_.Stack[i], stackPanels_[i]->size())));
@@ -235,14 +267,41 @@ void TFormcolor::PickAt(const QImage& picture, QPoint p) {
 }
 
 bool TFormcolor::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::MouseButtonPress || (e->type() == QEvent::MouseMove &&
-                                                  (static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton))) {
+    const auto t = e->type();
+    if (t == QEvent::MouseButtonDblClick && o == spectrum_ && !Marks().Picked) {
+        Marks().CornerShown = !Marks().CornerShown;
+        ShowPictures();
+        return true;
+    }
+    if (t == QEvent::MouseButtonRelease) dragging_ = 0;
+    const bool press = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick;
+    if (press || (t == QEvent::MouseMove && dragging_)) {
         const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
-        if (o == spectrum_) PickAt(spectrumImage_, p);
-        else if (o == sat_ || o == lum_) PickAt(static_cast<QLabel*>(o)->pixmap().toImage(), p);
-        else if (o == oldColour_) PickAt(oldColour_->pixmap().toImage(), p);
+        ColourMarks& m = Marks();
+        if (o == spectrum_ && (press || dragging_ == 1) && spectrumImage_.valid(p)) {
+            // The square follows; the colour, the edits and both strips with it.
+            m.Spectrum = p;
+            m.Picked = true;
+            dragging_ = 1;
+            PickAt(spectrumImage_, p);
+        } else if ((o == sat_ && (press || dragging_ == 2)) || (o == lum_ && (press || dragging_ == 3))) {
+            // A press moves the band only; dragging takes the colour, the strips stay.
+            const bool sat = o == sat_;
+            (sat ? m.SatY : m.LumY) = std::clamp(p.y(), 0, 190);
+            dragging_ = sat ? 2 : 3;
+            const QImage& strip = sat ? satImage_ : lumImage_;
+            const QPoint at(std::clamp(p.x(), 0, strip.width() - 1), sat ? m.SatY : m.LumY);
+            if (!press && strip.valid(at)) {
+                chooser_.SetColour(V(strip.pixel(at)));
+                Refresh(false);
+            } else {
+                ShowPictures();
+            }
+        } else if (o == oldColour_ && press) {
+            PickAt(oldColour_->pixmap().toImage(), p);
+        }
         for (std::size_t i = 0; i < 12; ++i)
-            if (o == stackPanels_[i] && e->type() == QEvent::MouseButtonPress) {
+            if (o == stackPanels_[i] && press) {
                 chooser_.SetColour(chooser_.Stack[i]);
                 Refresh();
             }

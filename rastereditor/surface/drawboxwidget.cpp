@@ -11,7 +11,10 @@
 #include <array>
 #include <cmath>
 
+#include "platform/gdi/canvas.h"
 #include "platform/ui/ui.h"
+#include "rastereditor/drawing/effects.h"
+#include "rastereditor/surface/tools.h"
 
 namespace kavro::rsurface {
 
@@ -64,6 +67,14 @@ void DrawCursorPicture(QPainter& p, int n) {
 }  // namespace
 
 QCursor ToolCursor(int number) {
+    switch (number) {
+        case -1: return QCursor(Qt::SizeFDiagCursor);
+        case -2: return QCursor(Qt::SizeVerCursor);
+        case -3: return QCursor(Qt::SizeBDiagCursor);
+        case -4: return QCursor(Qt::SizeHorCursor);
+        case -5: return QCursor(Qt::SizeAllCursor);
+        default: break;
+    }
     static const std::array<QPoint, 15> hot = {{{7, 20}, {7, 20}, {5, 5}, {8, 24}, {8, 22}, {7, 7}, {10, 9}, {6, 22},
                                                 {9, 9}, {9, 9}, {7, 6}, {7, 7}, {11, 11}, {6, 4}, {15, 15}}};
     if (number < 1 || number > 15) return QCursor(Qt::ArrowCursor);
@@ -120,7 +131,10 @@ void TSGDrawBoxWidget::Scrolled(QScrollBar* bar, bool horizontal, int value) {
     syncing_ = false;
 }
 
-void TSGDrawBoxWidget::SyncCursor() { setCursor(ToolCursor(box_.BoxCursor)); }
+void TSGDrawBoxWidget::SyncCursor() {
+    syncedCursor_ = box_.BoxCursor;
+    setCursor(ToolCursor(box_.BoxCursor));
+}
 
 void TSGDrawBoxWidget::resizeEvent(QResizeEvent*) {
     const int bh = hbar_->sizeHint().height(), bw = vbar_->sizeHint().width();
@@ -169,39 +183,102 @@ void RenderRaster(const QImage& raster, const rdraw::TSGGraphicsTransformer& t, 
     }
 }
 
+void RenderRaster(const QImage& raster, const QImage& reduced, int level, const rdraw::TSGGraphicsTransformer& t,
+                  QImage& view, QRgb background) {
+    if (reduced.isNull() || level <= 0) {
+        RenderRaster(raster, t, view, background);
+        return;
+    }
+    // Zoomed out: sampled from the reduced copy, 2^level raster pixels a pixel.
+    const int w = view.width(), h = view.height();
+    view.fill(background);
+    if (w <= 0 || h <= 0) return;
+    const double f = static_cast<double>(1 << level);
+    std::vector<int> col(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        const double fx = std::floor(t.DeviceToWorld(gdi::Point{x, 0}).X + 1e-9);
+        col[static_cast<std::size_t>(x)] =
+            (fx >= 0 && fx < raster.width()) ? std::min(reduced.width() - 1, static_cast<int>(fx / f)) : -1;
+    }
+    for (int y = 0; y < h; ++y) {
+        const double fy = std::floor(t.DeviceToWorld(gdi::Point{0, y}).Y + 1e-9);
+        if (fy < 0 || fy >= raster.height()) continue;
+        const auto* src = reinterpret_cast<const QRgb*>(reduced.constScanLine(std::min(reduced.height() - 1, static_cast<int>(fy / f))));
+        auto* dst = reinterpret_cast<QRgb*>(view.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int c = col[static_cast<std::size_t>(x)];
+            if (c >= 0) dst[x] = src[c];
+        }
+    }
+}
+
 void PaintBox(const TSGDrawBox& box, QPainter& p, QSize size, std::uint8_t antsPhase, QRgb background) {
-    const auto& t = box.Transformer;
+    const auto& t = box.DragView ? *box.DragView : box.Transformer;
     QImage view(size, QImage::Format_RGB32);
-    RenderRaster(box.Raster, t, view, background);
-    p.drawImage(0, 0, view);
+    int level = 0;
+    const QImage& reduced = box.ReducedRaster(t.PixelsToWorldX(1.0), level);
+    RenderRaster(box.Raster, reduced, level, t, view, background);
+    // While a view tool drags, the raster alone is shown through its view.
+    if (box.DragView) {
+        p.drawImage(0, 0, view);
+        return;
+    }
+    if (box.UseAntiAlias && t.WorldLengthToPixelsY(1) > 1) rdraw::AntialiasBitmap(view, box.AntialiasLevel);
     const auto toDevice = [&](double x1, double y1, double x2, double y2) {
         const gdi::Point a = t.WorldToDevice(rdraw::TSGPoint{x1, y1});
         const gdi::Point b = t.WorldToDevice(rdraw::TSGPoint{x2, y2});
         return QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1));
     };
     const QRect all = toDevice(0, 0, box.Raster.width(), box.Raster.height());
-    // The pixel grid from the size at which raster pixels are drawn whole.
-    const int d = t.WorldLengthToPixelsY(1);
-    if (box.ShowGrid && d >= box.GridShowLimit && d > 0) {
-        const QRect area = all.intersected(QRect(QPoint(0, 0), size));
-        p.setPen(QColor::fromRgb(box.GridColor));
-        for (int x = all.left(); x <= area.right(); x += d)
-            if (x >= area.left()) p.drawLine(x, area.top(), x, area.bottom());
-        for (int y = all.top(); y <= area.bottom(); y += d)
-            if (y >= area.top()) p.drawLine(area.left(), y, area.right(), y);
+    {
+        QPainter vp(&view);
+        // The pixel grid from the size at which raster pixels are drawn whole.
+        const int d = t.WorldLengthToPixelsY(1);
+        if (box.ShowGrid && d >= box.GridShowLimit && d > 0) {
+            const QRect area = all.intersected(QRect(QPoint(0, 0), size));
+            vp.setPen(QColor::fromRgb(box.GridColor));
+            for (int x = all.left(); x <= area.right(); x += d)
+                if (x >= area.left()) vp.drawLine(x, area.top(), x, area.bottom());
+            for (int y = all.top(); y <= area.bottom(); y += d)
+                if (y >= area.top()) vp.drawLine(area.left(), y, area.right(), y);
+        }
+        for (const auto& layer : box.Layers.Items) {
+            if (!layer.Visible) continue;
+            vp.setOpacity(1.0 - layer.Transparency / 256.0);
+            vp.drawImage(all, layer.Bitmap);
+            vp.setOpacity(1.0);
+        }
     }
-    for (const auto& layer : box.Layers.Items) {
-        if (!layer.Visible) continue;
-        p.setOpacity(1.0 - layer.Transparency / 256.0);
-        p.drawImage(all, layer.Bitmap);
-        p.setOpacity(1.0);
+    if (!box.HideElements && box.Elements.Count() > 0) {
+        // The vector elements over the raster, the selected ones with their control points.
+        auto canvas = gdi::Canvas::forImage(&view);
+        const rdraw::DrawTarget target{t, *canvas, &view, t.World()};
+        for (int i = 0; i < box.Elements.Count(); ++i) {
+            rdraw::TSGElement* e = box.Elements.Get(i);
+            if (e->IsVisibleIn(t.World())) e->Draw(target, 0);
+        }
+        for (int k = 0; k < box.Selection.Count(); ++k) {
+            const int i = box.Selection.Items(k);
+            if (i >= 0 && i < box.Elements.Count()) box.Elements.Get(i)->DrawControlPoints(t, *canvas, true, false, t.World());
+        }
     }
+    const auto* feedback = dynamic_cast<const TRasterFeedback*>(box.CurrentAction());
+    if (feedback) {
+        {
+            auto canvas = gdi::Canvas::forImage(&view);
+            feedback->DrawFeedback(*canvas);
+        }
+        feedback->DrawFeedbackImage(view);
+    }
+    p.drawImage(0, 0, view);
     if (const auto* sel = box.FloatSel.get()) {
-        const QRect b = sel->Bounds();
+        // Shown moved while the selection tool drags it.
+        const QPoint off = feedback ? feedback->SelectionOffset() : QPoint();
+        const QRect b = sel->Bounds().translated(off);
         const QRect d = toDevice(b.left(), b.top(), b.left() + b.width(), b.top() + b.height());
         QPolygon outline;
         for (const auto& q : sel->Outline) {
-            const gdi::Point dp = t.WorldToDevice(q);
+            const gdi::Point dp = t.WorldToDevice(rdraw::TSGPoint{q.X + off.x(), q.Y + off.y()});
             outline << QPoint(dp.x, dp.y);
         }
         if (!outline.isEmpty()) {
@@ -209,7 +286,20 @@ void PaintBox(const TSGDrawBox& box, QPainter& p, QSize size, std::uint8_t antsP
             clip.addPolygon(outline);
             p.setClipPath(clip);
         }
-        p.drawImage(d, sel->Bitmap);
+        // Its transparent colour (the bottom-left pixel's) left out, and its transparency.
+        QImage shown = sel->Bitmap;
+        if (box.SelectionTransparent && !shown.isNull()) {
+            shown = shown.convertToFormat(QImage::Format_ARGB32);
+            const QRgb clear = shown.pixel(0, shown.height() - 1);
+            for (int y = 0; y < shown.height(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(shown.scanLine(y));
+                for (int x = 0; x < shown.width(); ++x)
+                    if (row[x] == clear) row[x] = 0;
+            }
+        }
+        if (box.SelectionAlphaChannel) p.setOpacity(1.0 - box.SelectionAlphaChannel / 256.0);
+        p.drawImage(d, shown);
+        p.setOpacity(1.0);
         p.setClipping(false);
         // Dashes of five black and three background pixels, crawling two per tick.
         QPen ants(Qt::black);
@@ -234,6 +324,7 @@ void TSGDrawBoxWidget::mousePressEvent(QMouseEvent* e) {
 void TSGDrawBoxWidget::mouseMoveEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     box_.MouseMove(ShiftOf(e->modifiers(), e->buttons()), pos.x(), pos.y());
+    if (box_.BoxCursor != syncedCursor_) SyncCursor();  // the selection tool's hover cursors
 }
 
 void TSGDrawBoxWidget::mouseReleaseEvent(QMouseEvent* e) {
@@ -278,6 +369,11 @@ bool TSGDrawBoxWidget::CutSelection() {
     if (!box_.FloatSel) return false;
     QApplication::clipboard()->setImage(box_.CutSelection());
     return true;
+}
+
+bool TSGDrawBoxWidget::CanPasteSpecial() const {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && data->hasFormat(kBitmapPtsMime);
 }
 
 bool TSGDrawBoxWidget::PasteSpecial() {

@@ -15,13 +15,17 @@ namespace kavro::rsurface {
 // The visible part of the raster, sampled pixel by pixel from its own
 // format into a 32-bit picture of the view's size.
 void RenderRaster(const QImage& raster, const rdraw::TSGGraphicsTransformer& t, QImage& view, QRgb background);
+// The same from a reduced copy of the raster (ReducedRaster) when level > 0.
+void RenderRaster(const QImage& raster, const QImage& reduced, int level, const rdraw::TSGGraphicsTransformer& t,
+                  QImage& view, QRgb background);
 // The whole view: raster, layers, the floating selection and its outline.
 void PaintBox(const TSGDrawBox& box, QPainter& p, QSize size, std::uint8_t antsPhase, QRgb background);
 
 // The marching outline's next phase: 128, 32, 8, 2, then 128 again.
 inline std::uint8_t NextAntsPhase(std::uint8_t phase) { return phase <= 2 ? 128 : static_cast<std::uint8_t>(phase >> 2); }
 
-// The library's tool cursors 1 .. 15: 32 x 32, two colours; the arrow otherwise.
+// The library's tool cursors 1 .. 15: 32 x 32, two colours; the sizing
+// cursors for -1 .. -5 (StandardCursor); the arrow otherwise.
 QCursor ToolCursor(int number);
 
 class TSGDrawBoxWidget : public QWidget {
@@ -34,6 +38,8 @@ public:
     bool CopySpecial();
     // A plain bitmap is taken first; false when the clipboard holds neither.
     bool PasteSpecial();
+    // The clipboard holds a "CF_BITMAP_PTS" block.
+    bool CanPasteSpecial() const;
     // The selection's pixels as a plain bitmap.
     bool CopySelection();
     bool CutSelection();
@@ -57,6 +63,7 @@ private:
     QScrollBar* hbar_;
     QScrollBar* vbar_;
     bool syncing_ = false;
+    int syncedCursor_ = -1000;
     QTimer ants_;
     std::uint8_t antsPhase_ = 128;
 };

@@ -12,8 +12,13 @@
 #include "rastereditor/drawing/styles.h"
 #include "rastereditor/surface/bitmappts.h"
 #include "rastereditor/surface/drawbox.h"
+#include "rastereditor/surface/tiles.h"
+
+class QWidget;
 
 namespace kavro::rsurface {
+
+class TfrmTextEditor;
 
 struct TSGLayer {
     QImage Bitmap;
@@ -60,14 +65,44 @@ public:
     rdraw::TSGAirBrush AirBrush;
     QRgb BackgroundColor = qRgb(255, 255, 255);
     std::function<void()> OnSelectionChange;
+    // A selection is being dragged out, moved or resized: its raster origin and size.
+    std::function<void(QPoint origin, int width, int height)> OnSelectionChanging;
+    // The vector elements are not drawn over the raster.
+    bool HideElements = false;
+    // Zoomed in, the shown picture is softened by AntialiasBitmap at this level.
+    bool UseAntiAlias = false;
+    int AntialiasLevel = 50;
+    // The raster file last loaded through SetFileName.
+    std::string FileName;
 
+    // Takes the raster and shows it 1:1, centred.
     void SetBitmap(QImage image);
+    // Nothing when the file does not exist or holds no picture (false);
+    // else loads it as SetBitmap does and remembers its name.
+    bool SetFileName(const std::string& path);
+    // The whole raster with 1 % margins, whatever its size.
+    void ZoomToImage();
+    bool HasSelectionOutline() const { return FloatSel && !FloatSel->Outline.empty(); }
+    static rdraw::TSGRect RasterExtent(const QImage& graphic) {
+        return rdraw::TSGRect{0, 0, static_cast<double>(graphic.width()), static_cast<double>(graphic.height())};
+    }
+    // The device square of resize handle k (1 .. 8) of a device rectangle at
+    // the given screen dots per inch; empty for any other k.
+    static QRect HandleRect(const QRect& device, int k, int screenDpiX);
     // One raster step, remembered in the common history.
     void PushRasterUndo();
     // A step that keeps only the tiles painted after it began (PaintPixel).
     void BeginTileStep();
     // Raster steps of both kinds.
     int RasterStepCount() const { return RasterUndo.Count() + static_cast<int>(tileSteps_.size()); }
+    // Steps of both kinds share RasterUndo's Capacity and MemoryBudget; a
+    // whole-raster step that changed few tiles keeps only those once the
+    // next step begins.
+    void SetUndoBudget(std::int64_t bytes);
+    std::int64_t UndoBytes() const;
+    // Whole-raster steps (RasterUndo) and tile steps held now.
+    int WholeStepCount() const { return RasterUndo.Count(); }
+    int TileStepCount() const { return static_cast<int>(tileSteps_.size()); }
     // Takes back the newest step, raster or vector; false when there is none.
     bool Undo();
 
@@ -93,6 +128,12 @@ public:
     void Crop();
     // 0 grey scale, 1 flip left to right, 2 upside down: on the selection when there is one.
     void ApplyEffect(int which);
+    // A per-pixel effect with its undo step, on the selection when there is
+    // one: 24/32-bit bitmaps in place, the others tile by tile on 32-bit
+    // work tiles written back to their nearest palette entries. With
+    // parallel, bands of rows run at once: the effect may touch only the
+    // image it is given.
+    void ApplyPixelEffect(const std::function<void(QImage&)>& effect, bool parallel = false);
     void GrayScale() { ApplyEffect(0); }
     void FlipHorizontal() { ApplyEffect(1); }
     void FlipVertical() { ApplyEffect(2); }
@@ -113,10 +154,47 @@ public:
     // Every pixel of the line, both ends included.
     void PaintLine(QPoint a, QPoint b, QRgb c);
     void PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c);
+    // The same with a round pen `width` pixels across (1 and below: one pixel).
+    void PaintLine(QPoint a, QPoint b, QRgb c, int width);
+    void PaintPolygonOutline(const std::vector<QPoint>& pts, QRgb c, int width);
+    // The outline of a figure in the drawing preferences' pen: none for a
+    // clear pen, dashes and dots one pixel wide, else PenPixels() wide.
+    void StrokeFigure(const std::vector<QPoint>& pts, QRgb c);
+    // The drawing preferences' pen width in whole pixels, at least 1.
+    static int PenPixels();
+    // The inside of the polygon in the drawing preferences' brush style (solid
+    // when it is clear) and colour c, through a work tile.
+    void FillPolygon(const std::vector<QPoint>& pts, QRgb c);
     // The air brush's picture mixed in at its intensity, centred on (x, y).
     void SprayAt(int x, int y);
     // The raster pixel under a device point.
     QPoint PixelAt(int x, int y) const;
+    // At a pixel size of at least GridShowLimit: the smallest line of the
+    // on-screen pixel grid at or after a device coordinate (x or y), the
+    // grid running through the visible raster's device edge; the
+    // coordinate itself when no raster is visible.
+    int GridLineAtOrAfter(int v, bool horizontal) const;
+    bool SnapsToPixelGrid() const { return PixelSize() >= GridShowLimit && PixelSize() > 0; }
+    // The view a view tool shows while it drags: the raster alone is drawn through it.
+    std::unique_ptr<rdraw::TSGImageGraphicsTransformer> DragView;
+
+    // Tool starters. The selection, painting and figure tools clear the
+    // action stack; the view tools and the colour picker sit on top.
+    void SelectRectangle();
+    void SelectFreeHand();
+    void SelectEllipse();
+    void SelectPolygon();
+    void StartZoomWindow();
+    void StartScrolling();
+    void StartRealTimeZoom();
+    void StartPickColor();
+    void StartFreeHand();
+    void StartAirSpray();
+    // 0 line, 1 rectangle, 2 ellipse, 3 rounded rectangle, 4 polyline, 5 polygon.
+    void DrawShape(int kind);
+    // The text tool with its text window, a tool window of owner; palIni
+    // is the colour dialog's store. Nothing (null) without a raster.
+    TfrmTextEditor* DrawBitmapText(const std::string& palIni, QWidget* owner = nullptr);
     // Screen pixels one raster pixel covers.
     int PixelSize() const { return Transformer.WorldLengthToPixelsY(1); }
 
@@ -137,19 +215,38 @@ public:
     // raster's own format.
     QImage WorkCopy() const;
     void StoreWork(const QImage& work);
+    // The same for the part r of the raster.
+    QImage WorkCopy(const QRect& r) const { return ReadWorkTile(Raster, r.intersected(Raster.rect())); }
+    void StoreWork(const QImage& work, QPoint at);
+
+    // The reduced copy a view of `scale` raster pixels a screen pixel is
+    // drawn from, 2^level times smaller; null when the raster itself is.
+    const QImage& ReducedRaster(double scale, int& level) const { return reduced_.For(Raster, scale, level); }
+    // Raster pixels r were changed from outside the box's own operations
+    // and before is Raster.cacheKey() from just before (0 when unknown).
+    void RasterChanged(const QRect& r, qint64 before = 0) { Changed(before, r); }
 
 private:
     void Integrate(bool selectedOnly, bool keep);
-    static constexpr int kTile = 256;
     struct TileStep {
         QSize size;
         QImage::Format format;
-        std::vector<std::pair<int, QByteArray>> tiles;  // key, rows of the tile
+        QList<QRgb> table;
+        std::vector<TileBytes> tiles;
         std::vector<bool> saved;
+        std::int64_t bytes = 0;
     };
     void SaveTile(int x, int y);
     void RestoreTiles(const TileStep& s);
     void TrimSteps();
+    void SyncVectorSteps();
+    void CompactNewestStep();
+    // A change of the pixels r; before is Raster.cacheKey() from just before it.
+    void Changed(qint64 before, const QRect& r);
+    std::vector<bool> stepDirty_;
+    qint64 wholeKey_ = 0;
+    bool wholeTracked_ = false;
+    mutable ReducedCopies reduced_;
     std::vector<TileStep> tileSteps_;
     bool tileStepOpen_ = false;
     bool destroying_ = false;

@@ -1,6 +1,8 @@
 #pragma once
 // The raster text tool with its text window, and the block-insert window.
+#include <QActionGroup>
 #include <QComboBox>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,16 +12,22 @@
 #include <string>
 
 #include "rastereditor/drawing/blocks.h"
+#include "rastereditor/drawing/shapes.h"
 #include "rastereditor/drawing/styles.h"
 #include "rastereditor/surface/rasterbox.h"
+#include "rastereditor/surface/tools.h"
 
 namespace kavro::rsurface {
 
 class TfrmTextEditor;
 
 // Each click stamps the text into the raster, one undo step a click.
-class TDrawTextAction : public TSGBaseAction {
+class TDrawTextAction : public TSGBaseAction, public TRasterFeedback {
 public:
+    // The glyph outlines of the text at Position, inverted, while the pointer moves.
+    bool PreviewShown = false;
+    void DrawFeedback(gdi::Canvas&) const override {}
+    void DrawFeedbackImage(QImage& view) const override;
     explicit TDrawTextAction(TSGDrawBox* box);
     ~TDrawTextAction() override;
     rdraw::TSGFont Font;
@@ -61,6 +69,62 @@ private:
     QToolButton *bold_, *ital_, *under_;
     QLabel* swatch_;
     QPlainTextEdit* memo_;
+};
+
+// What the vector text window prepares texts for: the vector text tool
+// keeps the waiting text and places it where the user clicks.
+class TVectTextHost {
+public:
+    virtual ~TVectTextHost() = default;
+    std::unique_ptr<rdraw::TSGText> WaitingText;
+    // Converts the window's sizes to world units.
+    virtual const rdraw::TSGGraphicsTransformer& TextTransformer() const = 0;
+    // The waiting text changed: the box shows it again.
+    virtual void TextChanged() {}
+    // The window closed: the tool forgets it and finishes.
+    virtual void EditorClosed() {}
+};
+
+// The vector text window: font, size, style, colour, alignment and the
+// lines of the text the vector text tool places.
+class TfrmVectTextEditor : public QWidget {
+    Q_OBJECT
+public:
+    // families: the font list; empty takes the scalable families installed.
+    explicit TfrmVectTextEditor(std::string palIni, QStringList families = {}, QWidget* parent = nullptr);
+    ~TfrmVectTextEditor() override;
+    // Fills the window from the drawing preferences and prepares a text at the world origin.
+    void Attach(TVectTextHost* host);
+    void Detach() { host_ = nullptr; }
+    // A new waiting text at p from the window's settings.
+    void PrepareText(const rdraw::TSGPoint& p);
+    // The waiting text takes the window's settings.
+    void UpdateText();
+    // The memo's text without its trailing line breaks.
+    std::string TextOfMemo() const;
+    // Width and height of the text in world units.
+    std::pair<double, double> Measure(const std::string& text) const;
+    QFont ChosenFont() const;
+    // 8 when the size is not a whole number.
+    int ChosenSize() const;
+    QMenu* AlignMenu() const { return menu_; }
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    TVectTextHost* host_ = nullptr;
+    std::string palIni_;
+    bool updating_ = false;
+    std::uint32_t colour_ = 0;
+    QComboBox* font_;
+    QComboBox* size_;
+    QToolButton *bold_, *ital_, *under_, *align_;
+    QLabel* swatch_;
+    QPlainTextEdit* memo_;
+    QMenu* menu_;
+    QAction *left_, *hcentre_, *right_, *top_, *vcentre_, *bottom_;
 };
 
 class TfrmBlockInsert : public QWidget {

@@ -5,9 +5,25 @@
 #include <QRect>
 #include <vector>
 
+#include "platform/gdi/canvas.h"
 #include "rastereditor/surface/rasterbox.h"
 
 namespace kavro::rsurface {
+
+// A tool that shows what it is doing over the picture: bands, frames and
+// figures drawn with a not-XOR pen onto the view (device pixels).
+class TRasterFeedback {
+public:
+    virtual ~TRasterFeedback() = default;
+    virtual void DrawFeedback(gdi::Canvas& canvas) const = 0;
+    // Feedback drawn on the view's pixels themselves (text outlines).
+    virtual void DrawFeedbackImage(QImage& /*view*/) const {}
+    // Raster pixels the floating selection is shown moved by while dragged.
+    virtual QPoint SelectionOffset() const { return {}; }
+};
+
+// The platform's sizing cursors, as BoxCursor values beside the library's 1 .. 15.
+enum StandardCursor : int { crSizeNWSE = -1, crSizeNS = -2, crSizeNESW = -3, crSizeWE = -4, crSizeAll = -5 };
 
 class TFreeHandAction : public TSGBaseAction {
 public:
@@ -54,8 +70,12 @@ private:
 };
 
 // Stamps a bitmap centred on every pixel the pointer passes with the button down.
-class TDrawBitmapAction : public TSGBaseAction {
+class TDrawBitmapAction : public TSGBaseAction, public TRasterFeedback {
 public:
+    // After a move: the stamp shown centred on EndPixel, as it would land.
+    bool PreviewShown = false;
+    void DrawFeedback(gdi::Canvas&) const override {}
+    void DrawFeedbackImage(QImage& view) const override;
     TDrawBitmapAction(TSGDrawBox* box, QImage stamp, bool transparent, int blendMode, std::uint8_t transparency)
         : TSGBaseAction(box), Stamp(std::move(stamp)), Transparent(transparent), BlendMode(blendMode),
           Transparency(transparency), box_(box) {}
@@ -76,10 +96,11 @@ private:
     TSGDrawBox* box_;
 };
 
-class TDrawShapeAction : public TSGBaseAction {
+class TDrawShapeAction : public TSGBaseAction, public TRasterFeedback {
 public:
+    void DrawFeedback(gdi::Canvas& canvas) const override;
     TDrawShapeAction(TSGDrawBox* box, std::uint8_t kind);
-    std::uint8_t Kind;  // 0 line, 1 rectangle, 2 ellipse
+    std::uint8_t Kind;  // 0 line, 1 rectangle, 2 ellipse, 3 rounded rectangle
     bool Active = false;
     QPoint StartPixel, EndPixel;
     void MouseDown(Button, std::uint8_t, int x, int y) override;
@@ -88,6 +109,9 @@ public:
     void KeyPress(char& key) override;
     // EndPixel held to a horizontal or vertical line, or a square.
     static QPoint Constrain(std::uint8_t kind, QPoint start, QPoint end);
+    // The closed outline of the rounded rectangle over the pixels a .. b
+    // with corners of the given radius, in raster pixels.
+    static std::vector<QPoint> RoundRectPoints(QPoint a, QPoint b, int roundness);
 
 private:
     void DrawFinal();
@@ -95,8 +119,9 @@ private:
 };
 
 // Clicked points with a floating last one; Enter draws, Esc takes a point back.
-class TDrawPolyAction : public TSGBaseAction {
+class TDrawPolyAction : public TSGBaseAction, public TRasterFeedback {
 public:
+    void DrawFeedback(gdi::Canvas& canvas) const override;
     TDrawPolyAction(TSGDrawBox* box, bool closed) : TSGBaseAction(box), Closed(closed), box_(box) { Cursor = 14; }
     std::vector<rdraw::TSGPoint> Points;
     bool Closed;
@@ -123,8 +148,12 @@ protected:
     bool Complete() override;
 };
 
-class TSelectionAction : public TSGBaseAction {
+class TSelectionAction : public TSGBaseAction, public TRasterFeedback {
 public:
+    void DrawFeedback(gdi::Canvas& canvas) const override;
+    QPoint SelectionOffset() const override;
+    // The resize frame in device pixels for the pointer at p.
+    QRect ResizeFrame(QPoint p) const;
     TSelectionAction(TSGDrawBox* box, std::uint8_t mode);
     ~TSelectionAction() override;
     std::uint8_t Mode;   // 0 rectangle, 1 lasso
@@ -133,6 +162,8 @@ public:
     QPoint PressPoint, BandStart, BandEnd;
     // The handle 1 .. 8 under a device point of a rectangular selection, or 0.
     int HandleAt(int x, int y) const;
+    // The cursor for the pointer at a device point with no button down.
+    int HoverCursor(int x, int y) const;
     std::vector<rdraw::TSGPoint> Lasso;
     bool KeepsSelection() const override { return true; }
     void MouseDown(Button, std::uint8_t shift, int x, int y) override;
@@ -144,11 +175,13 @@ private:
     TSGDrawBox* box_;
 };
 
-class TZoomWindowAction : public TSGBaseAction {
+class TZoomWindowAction : public TSGBaseAction, public TRasterFeedback {
 public:
+    void DrawFeedback(gdi::Canvas& canvas) const override;
     explicit TZoomWindowAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 7; }
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     bool Active = false;
+    QPoint PressPoint;
     bool KeepsSelection() const override { return true; }
     void MouseDown(Button, std::uint8_t, int x, int y) override;
     void MouseMove(std::uint8_t, int x, int y) override;
@@ -162,6 +195,7 @@ private:
 class TScrollingAction : public TSGBaseAction {
 public:
     explicit TScrollingAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 1; }
+    ~TScrollingAction() override;
     QPoint StartPoint, LastPoint;
     bool Active = false;
     bool Moved = false;
@@ -180,6 +214,7 @@ private:
 class TRealTimeZoomAction : public TSGBaseAction {
 public:
     explicit TRealTimeZoomAction(TSGDrawBox* box) : TSGBaseAction(box), box_(box) { Cursor = 7; }
+    ~TRealTimeZoomAction() override;
     QPoint PressPoint;
     bool Active = false;
     bool KeepsSelection() const override { return true; }

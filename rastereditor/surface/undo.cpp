@@ -2,13 +2,39 @@
 
 #include <QDir>
 #include <unistd.h>
+#include <fstream>
+#include <limits>
+#include <sstream>
 #include <stdexcept>
 
 #include "rastereditor/drawing/stream.h"
 
 namespace kavro::rsurface {
 
+std::int64_t MemTotalBytes(const std::string& meminfo) {
+    std::istringstream in(meminfo);
+    std::string key, unit;
+    long long value = 0;
+    while (in >> key) {
+        if (key == "MemTotal:") {
+            if (!(in >> value) || value <= 0) return -1;
+            in >> unit;
+            if (unit != "kB") return value;
+            return value > std::numeric_limits<std::int64_t>::max() / 1024 ? -1 : value * 1024;
+        }
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return -1;
+}
+
 std::int64_t DefaultUndoBudget() {
+    std::ifstream f("/proc/meminfo");
+    if (f) {
+        std::stringstream text;
+        text << f.rdbuf();
+        const std::int64_t total = MemTotalBytes(text.str());
+        if (total > 0) return total / 4;
+    }
     const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || size <= 0) return std::int64_t{1} << 30;
     return static_cast<std::int64_t>(pages) * size / 4;

@@ -13,8 +13,11 @@
 
 namespace kavro::rsurface {
 
-// A quarter of the machine's physical memory.
+// A quarter of the machine's physical memory (MemTotal of /proc/meminfo,
+// else the page count), 1 GiB when neither is known.
 std::int64_t DefaultUndoBudget();
+// MemTotal in bytes from the text of /proc/meminfo, or -1.
+std::int64_t MemTotalBytes(const std::string& meminfo);
 
 // Steps share their pixels with the raster until one of them is written
 // (copy on write), so a push costs nothing until the raster changes.
@@ -39,6 +42,10 @@ public:
     const QImage& Newest() const { return images_.back(); }
     void DropOldest() {
         if (!images_.empty()) images_.erase(images_.begin());
+    }
+    // The newest step removed without OnPop: it lives on in another form.
+    void TakeNewestQuietly() {
+        if (!images_.empty()) images_.pop_back();
     }
 
 private:

@@ -49,7 +49,7 @@ TEST(SurfaceRasterBox, MergeAtAlpha128TakesHalfTheDifferenceRoundedDown) {
     // s + floor((p - s) / 2): 0 + 50, 101 + floor(-50.5), 10 + 122
     EXPECT_EQ(box.Raster.pixel(2, 0), qRgb(50, 50, 132));
     EXPECT_EQ(BlendPixel(qRgb(9, 9, 9), qRgb(0, 255, 9), 0), qRgb(9, 9, 9));
-    EXPECT_EQ(box.RasterUndo.Count(), 1);
+    EXPECT_EQ(box.RasterStepCount(), 1);
 }
 
 TEST(SurfaceRasterBox, CtrlMoveLiftsOnceAndPlainMoveCopies) {
@@ -61,7 +61,7 @@ TEST(SurfaceRasterBox, CtrlMoveLiftsOnceAndPlainMoveCopies) {
         box.SetSelectionPosition(QPoint(10, 10), true);
         box.SetSelectionPosition(QPoint(12, 11), true);
         EXPECT_TRUE(box.FloatSel->Lifted);
-        EXPECT_EQ(box.RasterUndo.Count(), 1);  // the origin erased once
+        EXPECT_EQ(box.RasterStepCount(), 1);  // the origin erased once
         EXPECT_EQ(box.Raster.pixel(3, 3), qRgb(255, 255, 255));
         box.CommitSelection();
         EXPECT_EQ(box.Raster.pixel(12, 11), src.pixel(2, 2));
@@ -88,7 +88,7 @@ TEST(SurfaceRasterBox, UnmovedSelectionIsDiscardedOnCommit) {
     box.SetBitmap(PatternRaster(10, 10));
     box.MakeSelection(QRect(1, 1, 3, 3), {});
     box.CommitSelection();
-    EXPECT_EQ(box.RasterUndo.Count(), 0);
+    EXPECT_EQ(box.RasterStepCount(), 0);
     EXPECT_EQ(box.FloatSel, nullptr);
 }
 
@@ -229,14 +229,14 @@ TEST(SurfaceRasterBox, StepsDroppedByTheBudgetLeaveTheHistory) {
     box.RasterUndo.MemoryBudget = static_cast<std::int64_t>(src.sizeInBytes()) * 2;
     for (int i = 0; i < 4; ++i) {
         box.PushRasterUndo();
-        box.PaintPixel(i, 0, qRgb(0, 0, 0));
+        box.PaintPixel(i, 0, qRgb(255, 0, 255));
     }
     EXPECT_EQ(box.RasterUndo.Count(), 2);
     EXPECT_TRUE(box.Undo());
     EXPECT_TRUE(box.Undo());
     EXPECT_FALSE(box.Undo());
-    EXPECT_EQ(box.Raster.pixel(1, 0), qRgb(0, 0, 0));  // older steps are gone
-    EXPECT_NE(box.Raster.pixel(2, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(box.Raster.pixel(1, 0), qRgb(255, 0, 255));  // older steps are gone
+    EXPECT_NE(box.Raster.pixel(2, 0), qRgb(255, 0, 255));
 }
 
 // Tile steps keep only what was painted, and share the step limit with
@@ -278,7 +278,7 @@ TEST(SurfaceRasterBox, DeleteCutAndCropOfTheFloatingSelection) {
         box.SetSelectionPosition(QPoint(10, 10), false);
         box.DeleteSelection();
         EXPECT_EQ(box.Raster, src);
-        EXPECT_EQ(box.RasterUndo.Count(), 1);
+        EXPECT_EQ(box.RasterStepCount(), 1);
         EXPECT_EQ(box.FloatSel, nullptr);
     }
     {

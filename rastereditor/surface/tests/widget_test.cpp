@@ -4,15 +4,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <set>
 
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/ui/ui.h"
+#include "rastereditor/drawing/preferences.h"
 #include "rastereditor/surface/colourdialog.h"
 #include "rastereditor/surface/drawboxwidget.h"
 #include "rastereditor/surface/textwindows.h"
@@ -57,7 +64,7 @@ TEST(SurfaceWidget, SelectMoveCopyPastePaintAndUndoBackToTheFirstPixels) {
     QTest::mouseRelease(&s.w, Qt::LeftButton, Qt::ControlModifier, QPoint(25, 13));
     EXPECT_TRUE(box.FloatSel->Lifted);
     EXPECT_EQ(box.FloatSel->Position, QPoint(14, 9));
-    EXPECT_EQ(box.RasterUndo.Count(), 1);
+    EXPECT_EQ(box.RasterStepCount(), 1);
     EXPECT_EQ(box.Raster.pixel(15, 5), qRgb(255, 255, 255));
     // Copy special puts the block on the clipboard; paste special gives it back.
     const auto outline = box.FloatSel->Outline;
@@ -198,12 +205,29 @@ TEST(SurfaceWidget, TextTypedIntoTheTextWindowIsStampedAndTakenBack) {
     QTest::keyClick(memo, Qt::Key_Return);
     QTest::keyClicks(memo, "MM");
     EXPECT_EQ(t->Text, "WW\nMM");
+    // Moving shows the outlines of the glyphs over the view, not in the raster.
+    QTest::mouseMove(&s.w, QPoint(3, 3));
+    QTest::mouseMove(&s.w, QPoint(2, 2));
+    EXPECT_TRUE(t->PreviewShown);
+    {
+        QImage v(200, 160, QImage::Format_RGB32);
+        QPainter p(&v);
+        PaintBox(box, p, v.size(), 128, qRgb(255, 255, 255));
+        p.end();
+        int outlined = 0, far = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (v.pixel(x, y) != qRgb(255, 255, 255)) ++(x < 2 + 100 && y < 2 + 60 ? outlined : far);
+        EXPECT_GT(outlined, 0);
+        EXPECT_EQ(far, 0);
+        EXPECT_EQ(box.Raster, white);
+    }
     QTest::mouseClick(&s.w, Qt::LeftButton, {}, QPoint(2, 2));
     int inked = 0;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x) inked += box.Raster.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_GT(inked, 0);
-    EXPECT_EQ(box.RasterUndo.Count(), 1);
+    EXPECT_EQ(box.RasterStepCount(), 1);
     // Esc in the window closes it and finishes the tool.
     QTest::keyClick(editor, Qt::Key_Escape);
     QTest::mouseMove(&s.w, QPoint(5, 5));
@@ -321,4 +345,315 @@ TEST(SurfaceWidget, GridShowsFromTheLimitOn) {
         EXPECT_EQ(screen.pixel(d, 1) == qRgb(255, 0, 0), grid) << d;
         EXPECT_EQ(screen.pixel(1, 1), qRgb(255, 255, 255)) << d;
     }
+}
+
+TEST(SurfaceWidget, ColourMarksFollowThePointerAndOutliveTheDialog) {
+    QTemporaryDir dir;
+    const std::string pal = QDir(dir.path()).filePath("pal.ini").toStdString();
+    TFormcolor::Marks() = ColourMarks{};
+    auto shown = [](TFormcolor& d, const char* name) { return d.findChild<QLabel*>(name)->pixmap().toImage(); };
+    QPoint picked;
+    {
+        TFormcolor dlg(pal);
+        dlg.show();
+        // Before a pick the square sits at the corner; a double click there hides it.
+        EXPECT_NE(shown(dlg, "ImSpectro24bit").pixel(0, 2), dlg.SpectrumPicture().pixel(0, 2));
+        QTest::mouseDClick(dlg.findChild<QLabel*>("ImSpectro24bit"), Qt::LeftButton, {}, QPoint(50, 50));
+        EXPECT_EQ(shown(dlg, "ImSpectro24bit"), dlg.SpectrumPicture().convertToFormat(QImage::Format_RGB32));
+        auto* spectrum = dlg.findChild<QLabel*>("ImSpectro24bit");
+        QTest::mousePress(spectrum, Qt::LeftButton, {}, QPoint(100, 50));
+        QTest::mouseMove(spectrum, QPoint(120, 60));
+        QTest::mouseRelease(spectrum, Qt::LeftButton, {}, QPoint(120, 60));
+        picked = QPoint(120, 60);
+        EXPECT_EQ(TFormcolor::Marks().Spectrum, picked);
+        const QRgb under = dlg.SpectrumPicture().pixel(picked);
+        EXPECT_EQ(dlg.Chooser().CurrentColor, MakeColour(qRed(under), qGreen(under), qBlue(under)));
+        // The square's outline is drawn inverted, its inside left as it is.
+        const QImage s = shown(dlg, "ImSpectro24bit");
+        EXPECT_EQ(s.pixel(117, 57), ~dlg.SpectrumPicture().pixel(117, 57) | 0xFF000000u);
+        EXPECT_EQ(s.pixel(119, 59), dlg.SpectrumPicture().pixel(119, 59) | 0xFF000000u);
+        // A press on a strip moves its band only; dragging takes the colour and the strips stay.
+        auto* sat = dlg.findChild<QLabel*>("ImSat24bit");
+        const ColourValue before = dlg.Chooser().CurrentColor;
+        const QImage strip = dlg.SaturationPicture();
+        QTest::mousePress(sat, Qt::LeftButton, {}, QPoint(10, 40));
+        EXPECT_EQ(TFormcolor::Marks().SatY, 40);
+        EXPECT_EQ(dlg.Chooser().CurrentColor, before);
+        QTest::mouseMove(sat, QPoint(10, 150));
+        QTest::mouseRelease(sat, Qt::LeftButton, {}, QPoint(10, 150));
+        const QRgb s150 = strip.pixel(10, 150);
+        EXPECT_EQ(dlg.Chooser().CurrentColor, MakeColour(qRed(s150), qGreen(s150), qBlue(s150)));
+        EXPECT_EQ(dlg.SaturationPicture(), strip);
+        EXPECT_EQ(shown(dlg, "ImSat24bit").pixel(5, 147), ~strip.pixel(5, 147) | 0xFF000000u);
+        dlg.close();
+    }
+    TFormcolor again(pal);
+    again.show();
+    EXPECT_EQ(TFormcolor::Marks().Spectrum, picked);
+    EXPECT_EQ(shown(again, "ImSpectro24bit").pixel(117, 57), ~again.SpectrumPicture().pixel(117, 57) | 0xFF000000u);
+    EXPECT_EQ(shown(again, "ImSat24bit").pixel(5, 147), ~again.SaturationPicture().pixel(5, 147) | 0xFF000000u);
+}
+
+namespace {
+
+struct TextHost : TVectTextHost {
+    kavro::rdraw::TSGImageGraphicsTransformer t{false, kavro::rdraw::Resolutions{}};
+    int changes = 0;
+    bool closed = false;
+    TextHost() {
+        t.SetDeviceRect(0, 0, 199, 199);
+        t.SetWorldWindow(0, 400, 0, 400);  // two world units a pixel
+    }
+    const kavro::rdraw::TSGGraphicsTransformer& TextTransformer() const override { return t; }
+    void TextChanged() override { ++changes; }
+    void EditorClosed() override { closed = true; }
+};
+
+QAction* MenuItem(QMenu* menu, const QString& sub, const QString& item) {
+    for (QAction* a : menu->actions())
+        if (a->menu() && a->text() == sub)
+            for (QAction* b : a->menu()->actions())
+                if (b->text() == item) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(SurfaceWidget, VectorTextWindowPreparesTheWaitingText) {
+    QTemporaryDir dir;
+    auto& prefs = kavro::rdraw::SGPreferences();
+    const kavro::rdraw::TSGFont saved = prefs.DefaultFont;
+    prefs.DefaultFont.Name = "No Such Face";  // not installed: the window starts with Arial
+    prefs.DefaultFont.Style = 1;
+    TextHost host;
+    auto* w = new TfrmVectTextEditor(QDir(dir.path()).filePath("pal.ini").toStdString(), {"Zeta Sans", "Arial", "Courier New"});
+    w->Attach(&host);
+    EXPECT_EQ(w->findChild<QComboBox*>("cboFontName")->currentText(), "Arial");
+    EXPECT_EQ(w->findChild<QComboBox*>("CboSize")->currentText(), "12");
+    EXPECT_TRUE(w->findChild<QToolButton*>("BtnBold")->isChecked());
+    ASSERT_NE(host.WaitingText, nullptr);
+    EXPECT_EQ(host.WaitingText->Text, "");
+    EXPECT_DOUBLE_EQ(host.WaitingText->Font.Size, host.t.PointsToWorld(12));
+    // Two lines, each ended with Enter: no trailing break, the wider line's width.
+    auto* memo = w->findChild<QPlainTextEdit*>("Memo1");
+    memo->setFocus();
+    QTest::keyClicks(memo, "ab");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "abcdefgh");
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(host.WaitingText->Text, "ab\nabcdefgh");
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const QFontMetrics fm(w->ChosenFont(), &probe);
+    EXPECT_DOUBLE_EQ(host.WaitingText->Width, host.t.PixelsToWorldX(fm.horizontalAdvance("abcdefgh")));
+    EXPECT_DOUBLE_EQ(host.WaitingText->Height, host.t.PixelsToWorldY(2 * fm.height()));
+    EXPECT_EQ(host.WaitingText->Font.Name, "Arial");
+    // The menu's choices reach the text at once.
+    QMenu* menu = w->findChild<QMenu*>("PopupMenu1");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(host.WaitingText->VertAlign, 0);
+    QAction* bottom = MenuItem(menu, "&Vertical Align", "&Bottom");
+    ASSERT_NE(bottom, nullptr);
+    bottom->trigger();
+    EXPECT_EQ(host.WaitingText->VertAlign, 2);
+    EXPECT_FALSE(MenuItem(menu, "&Vertical Align", "&Top")->isChecked());
+    MenuItem(menu, "&Horizontal Align", "&Right")->trigger();
+    EXPECT_EQ(host.WaitingText->HorzAlign, 2);
+    MenuItem(menu, "&Horizontal Align", "&Center")->trigger();
+    EXPECT_EQ(host.WaitingText->HorzAlign, 1);
+    // A size that is not a number counts as 8.
+    auto* size = w->findChild<QComboBox*>("CboSize");
+    size->lineEdit()->selectAll();
+    QTest::keyClicks(size->lineEdit(), "x");
+    EXPECT_DOUBLE_EQ(host.WaitingText->Font.Size, host.t.PointsToWorld(8));
+    EXPECT_GT(host.changes, 0);
+    // A new text at a point keeps the window's choices.
+    w->PrepareText(kavro::rdraw::TSGPoint{10, 20});
+    EXPECT_EQ(host.WaitingText->Points[0].X, 10);
+    EXPECT_EQ(host.WaitingText->VertAlign, 2);
+    w->close();
+    EXPECT_TRUE(host.closed);
+    prefs.DefaultFont = saved;
+}
+
+TEST(SurfaceWidget, ElementsAreDrawnOverTheRasterUnlessHidden) {
+    TSGDrawBox box;
+    QImage white(20, 20, QImage::Format_RGB888);
+    white.fill(Qt::white);
+    box.SetBitmap(white);
+    box.Transformer.SetDeviceRect(0, 0, 159, 159);
+    box.Transformer.SetWorldWindow(0, 20, 0, 20);  // eight screen pixels a raster pixel
+    auto e = kavro::rdraw::NewElement(kavro::rdraw::kTypePolyLine, 0, true);
+    e->Points.AddXY(2, 10);
+    e->Points.AddXY(18, 10);
+    e->EndUpdate();
+    box.Elements.Add(std::move(e));
+    auto paint = [&box] {
+        QImage img(160, 160, QImage::Format_RGB32);
+        QPainter p(&img);
+        PaintBox(box, p, img.size(), 128, qRgb(255, 255, 255));
+        return img;
+    };
+    const QImage shown = paint();
+    EXPECT_NE(shown.pixel(80, 80), qRgb(255, 255, 255));  // on the line
+    EXPECT_EQ(shown.pixel(80, 40), qRgb(255, 255, 255));
+    box.HideElements = true;
+    const QImage hidden = paint();
+    EXPECT_EQ(hidden.pixel(80, 80), qRgb(255, 255, 255));
+}
+
+TEST(SurfaceWidget, DrawBitmapTextStartsTheToolWithItsWindow) {
+    QTemporaryDir dir;
+    Shown s;
+    TSGDrawBox& box = s.w.Box();
+    box.SelectRectangle();
+    TfrmTextEditor* editor = box.DrawBitmapText(QDir(dir.path()).filePath("pal.ini").toStdString(), &s.w);
+    ASSERT_NE(editor, nullptr);
+    auto* tool = dynamic_cast<TDrawTextAction*>(box.CurrentAction());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(box.StackDepth(), 1);
+    EXPECT_EQ(tool->Editor, editor);
+    EXPECT_EQ(editor->windowTitle(), "Edytor tekstu");
+    EXPECT_TRUE(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::mouseMove(&s.w, QPoint(5, 5));
+    EXPECT_EQ(box.StackDepth(), 0);
+}
+
+namespace {
+
+// The box's view as PaintBox draws it, 200 x 200.
+QImage View(const TSGDrawBox& box) {
+    QImage img(200, 200, QImage::Format_RGB32);
+    QPainter p(&img);
+    PaintBox(box, p, img.size(), 128, qRgb(128, 128, 128));
+    return img;
+}
+
+struct White {
+    explicit White(int d = 1) {
+        QImage img(100, 100, QImage::Format_RGB888);
+        img.fill(Qt::white);
+        box.ClientWidth = box.ClientHeight = 200;
+        box.SetBitmap(img);
+        box.Transformer.SetDeviceRect(0, 0, 199, 199);
+        box.Transformer.SetWorldWindow(0, 200.0 / d, 0, 200.0 / d);
+    }
+    TSGDrawBox box;
+};
+
+}  // namespace
+
+TEST(SurfaceWidget, ToolsShowTheirBandsFramesAndFiguresInNotXor) {
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    {
+        White w;  // the selection band
+        w.box.SelectRectangle();
+        w.box.MouseDown(Button::Left, 0, 10, 10);
+        w.box.MouseMove(ssLeft, 30, 20);
+        const QImage v = View(w.box);
+        EXPECT_EQ(v.pixel(20, 10), black);
+        EXPECT_EQ(v.pixel(29, 15), black);  // right and bottom edges left out, as the platform's rectangles
+        EXPECT_EQ(v.pixel(30, 15), white);
+        EXPECT_EQ(v.pixel(20, 15), white);
+        w.box.MouseUp(Button::Left, 0, 30, 20);
+        EXPECT_EQ(View(w.box).pixel(20, 15), white);  // the selection's pixels, the band gone
+    }
+    {
+        White w(8);  // the zoom window at large zoom: a band a raster pixel wide inside the frame
+        w.box.StartZoomWindow();
+        w.box.MouseDown(Button::Left, 0, 13, 13);
+        w.box.MouseMove(ssLeft, 60, 60);
+        const QImage v = View(w.box);
+        for (int x : {8, 15, 56, 63}) EXPECT_EQ(v.pixel(x, 30), black) << x;
+        EXPECT_EQ(v.pixel(16, 30), white);
+        EXPECT_EQ(v.pixel(55, 30), white);
+        EXPECT_EQ(v.pixel(64, 30), white);
+    }
+    {
+        White w;  // a figure is shown while dragged and painted only at the release
+        w.box.DrawShape(1);
+        w.box.MouseDown(Button::Left, 0, 5, 5);
+        w.box.MouseMove(ssLeft, 25, 15);
+        EXPECT_EQ(View(w.box).pixel(15, 5), black);
+        EXPECT_EQ(w.box.Raster.pixel(15, 5), white);
+        EXPECT_EQ(w.box.RasterStepCount(), 0);
+        w.box.MouseUp(Button::Left, 0, 25, 15);
+        EXPECT_EQ(w.box.Raster.pixel(15, 5), black);
+    }
+    {
+        White w;  // a selection dragged is shown where it would land
+        w.box.SelectRectangle();
+        w.box.MouseDown(Button::Left, 0, 10, 10);
+        w.box.MouseMove(ssLeft, 20, 20);
+        w.box.MouseUp(Button::Left, 0, 20, 20);
+        ASSERT_NE(w.box.FloatSel, nullptr);
+        w.box.FloatSel->Bitmap.fill(Qt::red);
+        w.box.MouseDown(Button::Left, 0, 15, 15);
+        w.box.MouseMove(ssLeft, 45, 15);
+        const QImage v = View(w.box);
+        EXPECT_EQ(v.pixel(45, 15), qRgb(255, 0, 0));
+        EXPECT_EQ(v.pixel(15, 15), white);  // a copy moved without Ctrl: the raster shows through
+        EXPECT_EQ(w.box.FloatSel->Position, QPoint(10, 10));  // moved at the release only
+        w.box.MouseUp(Button::Left, 0, 45, 15);
+        EXPECT_EQ(w.box.FloatSel->Position, QPoint(40, 10));
+    }
+}
+
+TEST(SurfaceWidget, TheSelectionIsShownWithItsTransparency) {
+    White w;
+    w.box.DefineSelection(10, 10, 20, 20);
+    ASSERT_NE(w.box.FloatSel, nullptr);
+    w.box.FloatSel->Bitmap.fill(Qt::blue);
+    w.box.FloatSel->Bitmap.setPixel(5, 5, qRgb(255, 0, 0));  // the bottom-left pixel stays blue
+    EXPECT_EQ(View(w.box).pixel(15, 12), qRgb(0, 0, 255));
+    w.box.SelectionTransparent = true;  // blue is the transparent colour now
+    QImage v = View(w.box);
+    EXPECT_EQ(v.pixel(15, 12), qRgb(255, 255, 255));
+    EXPECT_EQ(v.pixel(15, 15), qRgb(255, 0, 0));
+    w.box.SelectionTransparent = false;
+    w.box.SelectionAlphaChannel = 128;  // half the raster shows through
+    v = View(w.box);
+    EXPECT_NEAR(qRed(v.pixel(15, 12)), 128, 2);
+    EXPECT_EQ(qBlue(v.pixel(15, 12)), 255);
+}
+
+TEST(SurfaceWidget, StampedTextIsSmoothedOnlyWhenThePreferencesSaySo) {
+    auto& prefs = kavro::rdraw::SGPreferences();
+    const bool saved = prefs.TextAntialias;
+    auto colours = [](bool smooth) {
+        kavro::rdraw::SGPreferences().TextAntialias = smooth;
+        TSGDrawBox box;
+        QImage white(120, 60, QImage::Format_RGB888);
+        white.fill(Qt::white);
+        box.SetBitmap(white);
+        TDrawTextAction tool(&box);
+        tool.Font.Size = 24;
+        tool.Text = "Wg";
+        tool.Stamp(QPoint(5, 5));
+        std::set<QRgb> seen;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 120; ++x) seen.insert(box.Raster.pixel(x, y));
+        return seen.size();
+    };
+    EXPECT_EQ(colours(false), 2u);  // black glyphs on white, nothing between
+    EXPECT_GT(colours(true), 2u);
+    prefs.TextAntialias = saved;
+}
+
+TEST(SurfaceWidget, TheStampIsShownWhereItWouldLand) {
+    White w;
+    QImage stamp(5, 3, QImage::Format_RGB888);
+    stamp.fill(Qt::red);
+    stamp.setPixel(0, 2, qRgb(0, 255, 0));  // the transparent colour, bottom-left
+    auto* tool = new TDrawBitmapAction(&w.box, stamp, true, 0, 0);
+    w.box.StartAction(std::unique_ptr<TSGBaseAction>(tool), true);
+    EXPECT_EQ(View(w.box).pixel(30, 20), qRgb(255, 255, 255));  // nothing before a move
+    w.box.MouseMove(0, 30, 20);
+    const QImage v = View(w.box);
+    EXPECT_EQ(v.pixel(30, 20), qRgb(255, 0, 0));  // centred on the pointer's pixel
+    EXPECT_EQ(v.pixel(28, 19), qRgb(255, 0, 0));
+    EXPECT_EQ(v.pixel(28, 21), qRgb(255, 255, 255));  // left out: the transparent colour
+    EXPECT_EQ(v.pixel(33, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(w.box.Raster.pixel(30, 20), qRgb(255, 255, 255));  // shown, not stamped
+    EXPECT_EQ(w.box.RasterStepCount(), 0);
 }
