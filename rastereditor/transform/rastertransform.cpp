@@ -87,13 +87,14 @@ void Remember(const rsurface::TSGDrawBox& box, const EditorGeoref& g, const std:
 
 // The raster and the elements take the turn, each with its undo step.
 void Commit(rsurface::TSGDrawBox& box, QImage turned, const rdraw::TSGMatrix& pointMap) {
+    // The raster's step first: the first "Cofnij" gives the elements back, the next the raster.
+    box.PushRasterUndo();
     if (box.Elements.Count() > 0) {
         std::vector<std::int32_t> all(static_cast<std::size_t>(box.Elements.Count()));
         for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::int32_t>(i);
         box.RedoPool.Clear(true);
         box.UndoPool.Record(2, box.Elements, all);
     }
-    box.PushRasterUndo();
     box.Raster = std::move(turned);
     for (int i = 0; i < box.Elements.Count(); ++i) {
         rdraw::TSGElement* e = box.Elements.Get(i);

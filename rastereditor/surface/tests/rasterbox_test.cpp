@@ -5,6 +5,9 @@
 #include "rastereditor/surface/tests/fixtures.h"
 #include "rastereditor/surface/rasterbox.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 using namespace kavro::rsurface;
 
 using namespace kavro::rsurface::testing;
@@ -394,4 +397,78 @@ TEST(SurfaceRasterBox, IntegratingElementsDrawsThemIntoTheRaster) {
         ASSERT_TRUE(box.Undo());
         EXPECT_EQ(box.Raster, white);
     }
+}
+
+TEST(SurfaceRasterBox, NewSelectionsStartTheirToolWhereThePartSays) {
+    TSGDrawBox box;
+    box.ClientWidth = 100;
+    box.ClientHeight = 60;
+    box.SetBitmap(PatternRaster(40, 30));
+    // Shown 1:1 and centred.
+    EXPECT_DOUBLE_EQ(box.Transformer.X1, -30);
+    EXPECT_DOUBLE_EQ(box.Transformer.Y1, -15);
+    EXPECT_EQ(box.PixelSize(), 1);
+    box.SelectAll();
+    ASSERT_NE(box.FloatSel, nullptr);
+    EXPECT_EQ(box.StackDepth(), 1);
+    box.DefineSelection(2, 2, 5, 5);
+    EXPECT_EQ(box.FloatSel->Bounds(), QRect(2, 2, 5, 5));
+    EXPECT_EQ(box.StackDepth(), 1);
+    // A pasted bitmap is 24-bit, under the client's top-left pixel, at least at 0, 0.
+    QImage mono(6, 4, QImage::Format_Mono);
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    mono.fill(1);
+    box.PasteBitmap(mono);
+    EXPECT_EQ(box.FloatSel->Bitmap.format(), QImage::Format_RGB888);
+    EXPECT_EQ(box.FloatSel->Position, QPoint(0, 0));
+    box.Transformer.SetWorldWindow(5, 105, 7, 67);
+    box.PasteBitmap(mono);
+    EXPECT_EQ(box.FloatSel->Position, QPoint(5, 7));
+    EXPECT_EQ(box.FloatSel->Bitmap.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(box.StackDepth(), 1);
+    // A block pastes at its outline's rounded least corner, not before 0.
+    BitmapPts b;
+    b.outline = {{-3.6, 4.4}, {8, 4.4}, {8, 12}, {-3.6, 4.4}};
+    b.bitmap = PatternRaster(12, 8);
+    ASSERT_TRUE(box.PasteSpecialBlock(WriteBitmapPts(b)));
+    EXPECT_EQ(box.FloatSel->Position, QPoint(0, 4));
+    EXPECT_TRUE(box.HasSelectionOutline());
+    EXPECT_EQ(box.StackDepth(), 1);
+}
+
+TEST(SurfaceRasterBox, HandleRectsSitOnTheCornersAndMiddles) {
+    const QRect r(QPoint(10, 10), QPoint(30, 20));
+    struct Case {
+        int k, dpi;
+        QRect want;
+    };
+    const Case cases[] = {
+        {1, 96, QRect(QPoint(8, 8), QPoint(12, 12))},  // 96 / 24 = 4: two pixels each way
+        {2, 96, QRect(QPoint(18, 8), QPoint(22, 12))},
+        {5, 96, QRect(QPoint(28, 13), QPoint(32, 17))},
+        {8, 96, QRect(QPoint(28, 18), QPoint(32, 22))},
+        {8, 120, QRect(QPoint(27, 17), QPoint(33, 23))},  // 5 is odd: 6, three each way
+        {8, 20, QRect(QPoint(29, 19), QPoint(31, 21))},   // never below one
+        {0, 96, QRect()},
+        {9, 96, QRect()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TSGDrawBox::HandleRect(r, c.k, c.dpi), c.want) << c.k << " " << c.dpi;
+}
+
+TEST(SurfaceRasterBox, FileNameLoadsAnExistingPictureOnly) {
+    QTemporaryDir dir;
+    TSGDrawBox box;
+    const QImage before = box.Raster;
+    EXPECT_FALSE(box.SetFileName(QDir(dir.path()).filePath("missing.png").toStdString()));
+    EXPECT_EQ(box.Raster, before);
+    const QString path = QDir(dir.path()).filePath("sheet.png");
+    ASSERT_TRUE(PatternRaster(17, 9).save(path));
+    EXPECT_TRUE(box.SetFileName(path.toStdString()));
+    EXPECT_EQ(box.Raster.size(), QSize(17, 9));
+    EXPECT_EQ(box.FileName, path.toStdString());
+    box.ZoomToImage();  // the whole picture in view
+    EXPECT_LE(box.Transformer.X1, 0);
+    EXPECT_GE(box.Transformer.X2, 17);
+    EXPECT_LE(box.Transformer.Y1, 0);
+    EXPECT_GE(box.Transformer.Y2, 9);
 }

@@ -624,3 +624,19 @@ TEST(SurfaceTools, EllipseTouchesTheSidesOfItsBoxOnly) {
     }
     prefs.DefaultBrush.Style = savedBrush;
 }
+
+TEST(SurfaceTools, DraggingUpAndLeftReportsAPositiveSize) {
+    Board b(40, 40);
+    std::vector<std::tuple<QPoint, int, int>> seen;
+    b.box.OnSelectionChanging = [&](QPoint o, int w, int h) { seen.emplace_back(o, w, h); };
+    b.box.SelectRectangle();
+    b.Drag(20, 15, 12, 5);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), std::make_tuple(QPoint(20, 15), 9, 11));
+    // Moving reports the pointer's pixel and the selection's size.
+    ASSERT_NE(b.box.FloatSel, nullptr);
+    b.box.MouseDown(Button::Left, 0, 14, 8);
+    b.box.MouseMove(0, 16, 9);
+    EXPECT_EQ(seen.back(), std::make_tuple(QPoint(16, 9), b.box.FloatSel->Bitmap.width(), b.box.FloatSel->Bitmap.height()));
+    b.box.MouseUp(Button::Left, 0, 16, 9);
+}
