@@ -39,6 +39,10 @@ struct RasterLoad {
 // raster is not touched.
 RasterLoad LoadRasterFile(const std::string& path);
 
+// The pixels of a file's bytes by its extension ("tif", ".png", ...),
+// with the placement an RCF, CIT or GeoTIFF holds itself; no side files.
+RasterLoad LoadRasterData(const std::string& bytes, const std::string& extension);
+
 // False for an extension no raster format is written in.
 bool IsWritableRasterExtension(const std::string& path);
 
