@@ -148,7 +148,7 @@ QImage IconImage(const QImage& image) {
 
 using namespace rasterfiles_detail;
 
-RasterLoad LoadRasterData(const std::string& bytes, const std::string& extension) {
+RasterLoad LoadRasterData(const std::string& bytes, const std::string& extension, long long maxPixels) {
     RasterLoad r;
     std::string ext = LowerExtension("x." + extension);
     if (!extension.empty() && extension[0] == '.') ext = LowerExtension("x" + extension);
@@ -156,13 +156,15 @@ RasterLoad LoadRasterData(const std::string& bytes, const std::string& extension
     EditorGeoref own;
     bool hasOwn = false;
     if (IsTiff(ext)) {
-        r.Image = DecodeTiffImage(bytes, error);
+        r.Image = DecodeTiffImage(bytes, error, maxPixels);
     } else if (ext == "rcf") {
-        r.Image = DecodeRcfImage(bytes, own, error);
+        r.Image = DecodeRcfImage(bytes, own, error, maxPixels);
         hasOwn = !r.Image.isNull();
     } else if (ext == "cit") {
         kavro::raster::CitHeader header;
-        if (kavro::raster::DecodeCit(bytes, r.Image, header, error)) {
+        kavro::raster::CitLimits limits;
+        limits.MaxPixels = std::uint64_t(std::max(1LL, maxPixels));
+        if (kavro::raster::DecodeCit(bytes, r.Image, header, error, limits)) {
             own = FromCit(header);
             hasOwn = true;
         } else {
@@ -171,7 +173,7 @@ RasterLoad LoadRasterData(const std::string& bytes, const std::string& extension
     } else if (IsMetafile(ext)) {
         r.Image = DecodeMetafileImage(bytes, error);
     } else if (const char* format = QtFormat(ext)) {
-        r.Image = DecodeQtImage(bytes, format, error);
+        r.Image = DecodeQtImage(bytes, format, error, maxPixels);
     } else {
         r.Error = "Nieznany format pliku ." + ext;
         return r;
