@@ -199,6 +199,12 @@ TIFFOpenOptions* TiffOptions(TiffErrors& errors) {
     return o;
 }
 
+// A size for a message, whatever the double holds.
+std::string PixelCount(double v) {
+    if (!(v >= 0)) return "0";
+    return std::to_string(std::int64_t(std::min(v, 1e15)));
+}
+
 // An RCF's rows as the square-pixel bitmap of the BMP conversion.
 QImage ReadRcf(RcfReader& rcf, EditorGeoref& georef, std::string& error, std::int64_t maxPixels) {
     const auto fail = [&](const std::string& why) {
@@ -216,8 +222,7 @@ QImage ReadRcf(RcfReader& rcf, EditorGeoref& georef, std::string& error, std::in
     if (double(h) * p.Width > double(w) * p.Height) cols = std::nearbyint(double(h) * p.Width / p.Height);
     else rows = std::nearbyint(double(w) * p.Height / p.Width);
     if (!(cols >= 1) || !(rows >= 1) || cols > 65535 * 64.0 || rows > 65535 * 64.0 || cols * rows > double(maxPixels))
-        return fail("Raster RCF jest za duży: " + std::to_string(std::int64_t(cols)) + " x " +
-                    std::to_string(std::int64_t(rows)) + " pikseli");
+        return fail("Raster RCF jest za duży: " + PixelCount(cols) + " x " + PixelCount(rows) + " pikseli");
     const int outCols = int(cols), outRows = int(rows);
     const int bpp = type == 1 ? 1 : (type == 2 || type == 4) ? 4 : 8;
     QImage image(outCols, outRows, bpp == 1 ? QImage::Format_Mono : QImage::Format_Indexed8);
@@ -342,7 +347,7 @@ QImage DecodeRcfImage(const std::string& bytes, EditorGeoref& georef, std::strin
     return ReadRcf(rcf, georef, error, maxPixels);
 }
 
-QImage DecodeMetafileImage(const std::string& bytes, std::string& error) {
+QImage DecodeMetafileImage(const std::string& bytes, std::string& error, std::int64_t maxPixels) {
     namespace mf = kavro::metafile;
     const auto format = mf::detect(bytes);
     if (!format) {
@@ -355,9 +360,8 @@ QImage DecodeMetafileImage(const std::string& bytes, std::string& error) {
         return {};
     }
     const double w = std::round(size->width() * 96 / 2540), h = std::round(size->height() * 96 / 2540);
-    if (!(w <= mf::kMaxSide) || !(h <= mf::kMaxSide) || w * h > double(mf::kMaxPixels)) {
-        error = "Metaplik ma " + std::to_string(std::int64_t(std::min(w, 1e12))) + " x " +
-                std::to_string(std::int64_t(std::min(h, 1e12))) + " pikseli; wczytać można najwyżej " +
+    if (!(w <= mf::kMaxSide) || !(h <= mf::kMaxSide) || w * h > double(std::min<std::int64_t>(mf::kMaxPixels, maxPixels))) {
+        error = "Metaplik ma " + PixelCount(w) + " x " + PixelCount(h) + " pikseli; wczytać można najwyżej " +
                 std::to_string(mf::kMaxSide) + " pikseli w boku";
         return {};
     }
@@ -406,6 +410,10 @@ QImage DecodeQtImage(const std::string& bytes, const char* format, std::string& 
         error = "Nie można odczytać obrazu: " + reader.errorString().toStdString();
         return {};
     }
+    if (std::int64_t(image.width()) * image.height() > maxPixels) {
+        error = "Obraz jest za duży";
+        return {};
+    }
     return EditorImage(std::move(image));
 }
 
@@ -420,6 +428,10 @@ QImage ReadQtImage(const std::string& fileName, const char* format, std::string&
     QImage image = reader.read();
     if (image.isNull()) {
         error = "Nie można odczytać pliku " + fileName + ": " + reader.errorString().toStdString();
+        return {};
+    }
+    if (std::int64_t(image.width()) * image.height() > maxPixels) {
+        error = "Obraz w pliku " + fileName + " jest za duży";
         return {};
     }
     return EditorImage(std::move(image));

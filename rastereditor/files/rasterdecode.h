@@ -26,7 +26,7 @@ QImage DecodeRcfImage(const std::string& bytes, EditorGeoref& georef, std::strin
                       std::int64_t maxPixels = kMaxRasterPixels);
 
 // A WMF or EMF drawn at its own size (96 pixels an inch) on white.
-QImage DecodeMetafileImage(const std::string& bytes, std::string& error);
+QImage DecodeMetafileImage(const std::string& bytes, std::string& error, std::int64_t maxPixels = kMaxRasterPixels);
 
 // BMP, PNG, JPEG, GIF and ICO through Qt's readers: `format` "BMP", "PNG", ...
 QImage DecodeQtImage(const std::string& bytes, const char* format, std::string& error,

@@ -171,7 +171,7 @@ RasterLoad LoadRasterData(const std::string& bytes, const std::string& extension
             r.Image = QImage();
         }
     } else if (IsMetafile(ext)) {
-        r.Image = DecodeMetafileImage(bytes, error);
+        r.Image = DecodeMetafileImage(bytes, error, maxPixels);
     } else if (const char* format = QtFormat(ext)) {
         r.Image = DecodeQtImage(bytes, format, error, maxPixels);
     } else {
