@@ -286,12 +286,18 @@ void SaveRasterFile(const QImage& image, const std::string& path, const EditorGe
     }
     // The side files once the image is in place.
     const int w = image.width(), h = image.height();
-    if (settings.make_tfw) WriteWorldSideFile(path, georef);
-    if (settings.make_tab) WriteTabFile(path, georef, w, h, TabClosingLines(settings.tab_desc));
-    if (settings.make_rr) WriteRrFile(path, georef, w, h);
-    if (settings.make_dan) WriteDanFile(path, georef, w, h);
-    if (settings.make_taf) WriteTafFile(path, georef, w, h);
-    if (settings.make_geo) WriteGeoSideFile(path, georef, w, h, geo.System, geo.Teryt, geo.Precinct);
+    try {
+        if (settings.make_tfw) WriteWorldSideFile(path, georef);
+        if (settings.make_tab) WriteTabFile(path, georef, w, h, TabClosingLines(settings.tab_desc));
+        if (settings.make_rr) WriteRrFile(path, georef, w, h);
+        if (settings.make_dan) WriteDanFile(path, georef, w, h);
+        if (settings.make_taf) WriteTafFile(path, georef, w, h);
+        if (settings.make_geo) WriteGeoSideFile(path, georef, w, h, geo.System, geo.Teryt, geo.Precinct);
+    } catch (const kavro::RasterError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw kavro::RasterError(std::string("Nie można zapisać pliku georeferencji: ") + e.what());
+    }
 }
 
 std::string RasterOpenFilter() {
