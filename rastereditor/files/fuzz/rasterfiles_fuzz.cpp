@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -49,9 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             WriteTiffImage(image, tif, 5, 75);
             if (!LoadRasterFile(tif).Loaded()) std::abort();
-            WriteGifImage(image, gif);
-            if (!LoadRasterFile(gif).Loaded()) std::abort();
-        } catch (const kavro::RasterError&) {
+            // GIF holds at most 65535 pixels a side.
+            if (image.width() <= 65535 && image.height() <= 65535) {
+                WriteGifImage(image, gif);
+                if (!LoadRasterFile(gif).Loaded()) std::abort();
+            }
+        } catch (const kavro::RasterError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
             std::abort();
         }
     }
