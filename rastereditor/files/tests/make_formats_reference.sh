@@ -46,3 +46,20 @@ PY
     done
 } > formats_reference.txt
 rm -f ours/*.png.aux.xml ours/*.tif.aux.xml
+
+# TIFF layouts (strips and tiles of 1, 4, 8 and 16 bits) from ImageMagick and
+# GDAL, each with GDAL's reading of its values: "x y value" a pixel, by rows
+# from the top (pixel centres at x + 0.5, y + 0.5).
+rm -rf tiffs
+mkdir tiffs
+cd tiffs
+convert -size 45x37 xc: -fx "((i*7+j*13)%16)/15" -depth 8 -colorspace Gray -type Grayscale pattern.tif
+gdal_translate -q -co TILED=YES -co BLOCKXSIZE=16 -co BLOCKYSIZE=16 pattern.tif tiled8.tif
+gdal_translate -q -co TILED=YES -co BLOCKXSIZE=16 -co BLOCKYSIZE=16 -co NBITS=4 -scale 0 255 0 15 pattern.tif tiled4.tif
+gdal_translate -q -ot UInt16 -scale 0 255 0 65535 pattern.tif grey16.tif
+gdal_translate -q -ot Byte -scale 0 255 0 1 -co NBITS=1 pattern.tif mono-strips.tif
+gdal_translate -q -co NBITS=1 -co TILED=YES -co BLOCKXSIZE=16 -co BLOCKYSIZE=16 mono-strips.tif mono-tiles.tif
+for f in pattern tiled8 tiled4 mono-strips mono-tiles; do
+    gdal_translate -q -of XYZ $f.tif $f.xyz
+done
+rm -f *.aux.xml

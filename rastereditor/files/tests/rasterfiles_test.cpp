@@ -180,6 +180,45 @@ TEST_F(RasterFiles, ABlackIsZeroTiffIsNotInverted) {
     EXPECT_EQ(r.Image.pixel(0, 1), qRgb(0, 0, 0));
 }
 
+// Strips and tiles of 1, 4 and 8 bits from ImageMagick and GDAL
+// (data/tiffs): the indices GDAL reads (its XYZ listing), and 16 bits
+// through libtiff's colour decoding as the 8-bit picture.
+TEST_F(RasterFiles, TiffLayoutsReadAsGdalReadsThem) {
+    const std::string dir = std::string(KAVRO_SOURCE_DIR) + "/rastereditor/files/tests/data/tiffs/";
+    const struct {
+        const char* name;
+        QImage::Format format;
+    } cases[] = {{"pattern", QImage::Format_Indexed8},
+                 {"tiled8", QImage::Format_Indexed8},
+                 {"tiled4", QImage::Format_Indexed8},
+                 {"mono-strips", QImage::Format_Mono},
+                 {"mono-tiles", QImage::Format_Mono}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RasterLoad r = LoadRasterFile(dir + c.name + ".tif");
+        ASSERT_TRUE(r.Loaded()) << r.Error;
+        EXPECT_EQ(r.Image.format(), c.format);
+        std::ifstream grid(dir + c.name + ".xyz");
+        ASSERT_TRUE(grid) << "run make_formats_reference.sh";
+        int wrong = 0, distinct = 0, count = 0;
+        std::set<int> seen;
+        for (double x = 0, y = 0, v = 0; grid >> x >> y >> v; ++count) {
+            wrong += r.Image.pixelIndex(int(x), int(y)) != int(v);
+            seen.insert(int(v));
+        }
+        EXPECT_EQ(count, r.Image.width() * r.Image.height());
+        distinct = int(seen.size());
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(distinct, 1);
+    }
+    const RasterLoad eight = LoadRasterFile(dir + "pattern.tif"), sixteen = LoadRasterFile(dir + "grey16.tif");
+    ASSERT_TRUE(sixteen.Loaded()) << sixteen.Error;
+    EXPECT_EQ(sixteen.Image.format(), QImage::Format_RGB32);
+    EXPECT_EQ(Differences(eight.Image, sixteen.Image), 0);
+    // The 4-bit tiles keep their greys: index v is 17 v.
+    EXPECT_EQ(Differences(eight.Image, LoadRasterFile(dir + "tiled4.tif").Image), 0);
+}
+
 TEST_F(RasterFiles, SideFilesFollowTheImageAndNotAFailedOne) {
     SaveSettings all;
     all.make_tfw = all.make_tab = all.make_rr = all.make_dan = all.make_taf = all.make_geo = true;
