@@ -111,7 +111,17 @@ QImage ReadTiff(TIFF* tif, TiffErrors& errors, std::string& error, std::int64_t 
                                                                : QImage::Format_Indexed8;
     QImage image(int(w), int(h), format);
     if (image.isNull()) return fail("Za mało pamięci na obraz " + std::to_string(w) + " x " + std::to_string(h));
+    image.fill(0);  // no stray bytes in the rows' padding
     if (!table.isEmpty()) image.setColorTable(table);
+    float xres = 0, yres = 0;
+    std::uint16_t unit = RESUNIT_INCH;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres) && TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres) &&
+        (unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER) && xres > 0 && yres > 0 && xres < 1e6 && yres < 1e6) {
+        const double perMetre = unit == RESUNIT_INCH ? 1 / 0.0254 : 100;
+        image.setDotsPerMeterX(int(std::lround(xres * perMetre)));
+        image.setDotsPerMeterY(int(std::lround(yres * perMetre)));
+    }
 
     if (layout == TiffLayout::Rgba) {
         char message[1024] = {};
@@ -227,6 +237,7 @@ QImage ReadRcf(RcfReader& rcf, EditorGeoref& georef, std::string& error, std::in
     const int bpp = type == 1 ? 1 : (type == 2 || type == 4) ? 4 : 8;
     QImage image(outCols, outRows, bpp == 1 ? QImage::Format_Mono : QImage::Format_Indexed8);
     if (image.isNull()) return fail("Za mało pamięci na raster RCF");
+    image.fill(0);
     QVector<QRgb> table;
     for (int i = 0; i < (1 << bpp); ++i) {
         switch (type) {

@@ -131,7 +131,9 @@ TEST_F(RasterFiles, TiffCompressionsAreTheSettingsAndLossyOnesStayClose) {
                                   COMPRESSION_CCITTFAX4, COMPRESSION_LZW,      COMPRESSION_JPEG,      COMPRESSION_PACKBITS};
     for (int c = 0; c < 8; ++c) {
         SCOPED_TRACE(c);
-        const QImage image = Picture(c >= 1 && c <= 4 ? "mono" : "rgb");
+        QImage image = Picture(c >= 1 && c <= 4 ? "mono" : "rgb");
+        image.setDotsPerMeterX(11811);
+        image.setDotsPerMeterY(11811);
         SaveSettings s;
         s.tif_comp = c;
         s.jpeg_q = 100;
@@ -147,6 +149,9 @@ TEST_F(RasterFiles, TiffCompressionsAreTheSettingsAndLossyOnesStayClose) {
         if (c != 6) {
             EXPECT_EQ(Differences(image, r.Image), 0);
         }
+        // The resolution goes with the pixels.
+        EXPECT_NEAR(r.Image.dotsPerMeterX() * 0.0254, 300, 0.5);
+        EXPECT_NEAR(r.Image.dotsPerMeterY() * 0.0254, 300, 0.5);
     }
     // JPEG pictures: near the source, at the quality asked for.
     const QImage smooth = Picture("grey", 64, 64).convertToFormat(QImage::Format_RGB32);
