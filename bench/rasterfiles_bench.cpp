@@ -125,4 +125,11 @@ BENCHMARK(BM_Save)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(ScratchDir(), ec);
+    return 0;
+}

@@ -12,11 +12,13 @@
 set -eu
 ours=$(cd "$1" && pwd)
 cd data
-rm -rf ours formats_reference.txt geotags.tif gdal.png gdal.png.aux.xml gdal.wld
+rm -rf ours formats_reference.txt geotags.tif tiepoint.tif gdal.png gdal.png.aux.xml gdal.wld
 mkdir ours
 cp "$ours"/* ours/
 gdal_create -q -of GTiff -outsize 30 16 -bands 1 -burn 3 src.tif
 gdal_translate -q -of GTiff -a_ullr 6500000 5700160 6500300 5700000 src.tif geotags.tif
+# One ground control point: a tie point without a pixel scale.
+gdal_translate -q -gcp 0 0 6500000 5700160 src.tif tiepoint.tif
 gdal_translate -q -of PNG -a_ullr 7400000.5 5500400.25 7400060.5 5500368.25 -co WORLDFILE=YES src.tif gdal.png
 rm -f src.tif gdal.png.aux.xml
 gt() {

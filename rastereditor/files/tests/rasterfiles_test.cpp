@@ -278,6 +278,11 @@ TEST_F(RasterFiles, TheWorldFileBesideATabWinsAndAGeoTiffPlacesItself) {
     r = LoadRasterFile(path("map.tif"));
     EXPECT_EQ(fsys::path(r.GeorefFile).filename(), "map.tab");
     EXPECT_NEAR(r.Georef.PixelSizeX, 2, 1e-9);
+    // A GeoTIFF tie point without a pixel scale (data/tiepoint.tif, by
+    // gdal_translate): the corner, pixel sizes 0.
+    r = LoadRasterFile(std::string(KAVRO_SOURCE_DIR) + "/rastereditor/files/tests/data/tiepoint.tif");
+    ASSERT_TRUE(r.HasGeoref) << r.Error;
+    EXPECT_EQ(r.Georef, (EditorGeoref{0, 0, 6500000, 5700160}));
     // A refused side file says why and loads the pixels all the same.
     std::ofstream(path("rot.tfw")) << "1\n0.2\n0.2\n-1\n0\n0\n";
     SaveSettings lzw;
