@@ -136,6 +136,50 @@ TEST(TiffWriter, EveryKindReadsBackInEveryCompressionThatTakesIt) {
     EXPECT_EQ(written, 3 * 7 + 2 * 3 + 2 * 4);  // 1 bit: all but JPEG; palettes of 4 and 8 bits: none, LZW, PackBits
 }
 
+// A large LZW picture is compressed strip by strip side by side: the file
+// reads back row for row, and a throwing row still leaves no file.
+TEST(TiffWriter, ALargeLzwPictureReadsBackRowForRow) {
+    const int w = 4200, h = 4100;
+    const std::string file = TempName("large.tif");
+    std::vector<std::uint8_t> row(w);
+    const auto fill = [&](int y) {
+        for (int x = 0; x < w; ++x) row[std::size_t(x)] = std::uint8_t((x * 7 + y * 13 + (x * y) % 5) % 251);
+        return row.data();
+    };
+    TiffRowFormat f;
+    f.Pixels = TiffPixels::Grey8;
+    f.Compression = 5;
+    int asked = 0;
+    ASSERT_TRUE(WriteTiffRows(file, w, h, f, [&](int y) {
+        EXPECT_EQ(y, asked++) << "rows asked for in order";
+        return fill(y);
+    }));
+    EXPECT_EQ(asked, h);
+    TIFF* t = TIFFOpen(file.c_str(), "r");
+    ASSERT_NE(t, nullptr);
+    std::uint32_t perStrip = 0;
+    std::uint16_t compression = 0;
+    TIFFGetField(t, TIFFTAG_ROWSPERSTRIP, &perStrip);
+    TIFFGetField(t, TIFFTAG_COMPRESSION, &compression);
+    EXPECT_GT(perStrip, 1u);
+    EXPECT_EQ(compression, COMPRESSION_LZW);
+    std::vector<std::uint8_t> got(w);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y) {
+        ASSERT_EQ(TIFFReadScanline(t, got.data(), std::uint32_t(y), 0), 1) << y;
+        wrong += got != std::vector<std::uint8_t>(fill(y), fill(y) + w);
+    }
+    TIFFClose(t);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_THROW(WriteTiffRows(file, w, h, f,
+                               [&](int y) -> const std::uint8_t* {
+                                   if (y == 3000) throw std::runtime_error("row");
+                                   return fill(y);
+                               }),
+                 std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST(TiffWriter, RefusalsAndThrowingRowsLeaveNoFile) {
     const std::string file = TempName("refused.tif");
     std::vector<std::uint8_t> row(30, 0);
