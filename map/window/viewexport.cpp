@@ -1,7 +1,5 @@
 #include "map/window/viewexport.h"
 
-#include <tiffio.h>
-
 #include <QImage>
 #include <QImageWriter>
 #include <QPageSize>
@@ -10,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +26,7 @@
 #include "raster/g4writer.h"
 #include "raster/georef.h"
 #include "raster/rcf.h"
+#include "raster/tiffwriter.h"
 
 namespace kavro::mapwindow {
 
@@ -87,31 +85,6 @@ std::unique_ptr<Trysuj> rendererLike(MapController& map, kavro::gdi::Canvas* can
     return r;
 }
 
-struct TiffErrors {
-    std::string text;
-};
-
-int collectError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
-    char buf[512];
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
-    auto* e = static_cast<TiffErrors*>(user);
-    if (e->text.empty()) e->text = std::string(module ? module : "") + ": " + buf;
-    return 1;
-}
-int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
-
-std::uint16_t tiffCompression(int list) {
-    switch (list) {
-    case 1: return COMPRESSION_CCITTRLE;
-    case 2:
-    case 3: return COMPRESSION_CCITTFAX3;
-    case 5: return COMPRESSION_LZW;
-    case 6: return COMPRESSION_JPEG;
-    case 7: return COMPRESSION_PACKBITS;
-    default: return COMPRESSION_NONE;
-    }
-}
-
 // One row of the drawn band as the file's samples.
 void packRow(const QImage& band, int row, int mode, std::vector<std::uint8_t>& out) {
     const int w = band.width();
@@ -150,78 +123,37 @@ void drawBand(Trysuj& r, QImage& image, const Placement& at, int row0, int heigh
 using BandDraw = std::function<void(kavro::gdi::Canvas& band, int row0)>;
 
 // Writes a TIFF of width x height pixels whose bands of bandRows rows
-// `draw` paints.
+// `draw` paints, a band drawn when its first row is asked for.
 bool writeTiffBands(const std::string& fileName, const RasterExportParameters& p, int width, int height, int bandRows,
                     const BandDraw& draw) {
     auto canvas = kavro::gdi::Canvas::bitmap(width, bandRows, kavro::gdi::kWhite, p.Dpi);
     QImage& image = *canvas->image();
-    if (p.TiffCompression == 4 && p.ColourMode == 3) {
-        // Group 4 of a black and white picture: the shared writer, a band
-        // drawn when its first row is asked for.
-        std::vector<std::uint8_t> line(static_cast<std::size_t>((width + 7) / 8));
-        int row0 = -bandRows;
-        return kavro::raster::WriteG4Tiff(fileName, width, height, [&](int y) {
-            if (y >= row0 + bandRows) {
-                row0 = y;
-                draw(*canvas, row0);
-                if (p.OnBand) p.OnBand();
-            }
-            const auto* px = reinterpret_cast<const QRgb*>(image.constScanLine(y - row0));
-            std::fill(line.begin(), line.end(), 0);
-            for (int c = 0; c < width; ++c)
-                if (qGray(px[c]) < 128) line[static_cast<std::size_t>(c / 8)] |= static_cast<std::uint8_t>(0x80 >> (c % 8));
-            return line.data();
-        }, p.Dpi);
-    }
-    // Group 4 holds black and white only.
-    if (p.TiffCompression == 4) return false;
-
-    TiffErrors errors;
-    TIFFOpenOptions* o = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(o, collectError, &errors);
-    TIFFOpenOptionsSetWarningHandlerExtR(o, ignoreWarning, nullptr);
-    const int samples = p.ColourMode == 1 ? 3 : 1;
-    const double bytes = static_cast<double>(width) * height * samples / (p.ColourMode == 3 ? 8 : 1);
-    TIFF* tif = TIFFOpenExt(fileName.c_str(), bytes > 3.5e9 ? "w8" : "w", o);
-    TIFFOpenOptionsFree(o);
-    if (!tif) return false;
-    // Closed however the drawing ends.
-    struct Closer {
-        TIFF*& t;
-        ~Closer() {
-            if (t) TIFFClose(t);
+    kavro::raster::TiffRowFormat format;
+    // Group 4 keeps black as 1, as the bilevel writer does; the others white.
+    const bool blackIsOne = p.ColourMode == 3 && p.TiffCompression == 4;
+    format.Pixels = p.ColourMode == 3 ? (blackIsOne ? kavro::raster::TiffPixels::MinIsWhite1
+                                                    : kavro::raster::TiffPixels::MinIsBlack1)
+                  : p.ColourMode == 2 ? kavro::raster::TiffPixels::Grey8
+                                      : kavro::raster::TiffPixels::Rgb24;
+    format.Compression = p.TiffCompression;
+    format.JpegQuality = p.JpegQuality;
+    format.Dpi = p.Dpi;
+    std::vector<std::uint8_t> line(
+        static_cast<std::size_t>(p.ColourMode == 3 ? (width + 7) / 8 : p.ColourMode == 2 ? width : 3 * width));
+    int row0 = -bandRows;
+    return kavro::raster::WriteTiffRows(fileName, width, height, format, [&](int y) {
+        if (y >= row0 + bandRows) {
+            row0 = y;
+            draw(*canvas, row0);
+            if (p.OnBand) p.OnBand();
         }
-    } closer{tif};
-    bool ok = true;
-    const auto set = [&](bool result) { ok = ok && result; };
-    set(TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width)));
-    set(TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height)));
-    set(TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, static_cast<std::uint16_t>(samples)));
-    set(TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, static_cast<std::uint16_t>(p.ColourMode == 3 ? 1 : 8)));
-    set(TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG));
-    set(TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, samples == 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK));
-    set(TIFFSetField(tif, TIFFTAG_COMPRESSION, tiffCompression(p.TiffCompression)));
-    if (p.TiffCompression == 3) set(TIFFSetField(tif, TIFFTAG_GROUP3OPTIONS, GROUP3OPT_2DENCODING));
-    if (p.TiffCompression == 6) set(TIFFSetField(tif, TIFFTAG_JPEGQUALITY, std::clamp(p.JpegQuality, 1, 100)));
-    set(TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(p.Dpi)));
-    set(TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(p.Dpi)));
-    set(TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH));
-    if (ok) set(TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0)));
-
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize64(tif) > 0 ? TIFFScanlineSize64(tif) : 1));
-    for (int row0 = 0; ok && row0 < height; row0 += bandRows) {
-        const int rows = std::min(bandRows, height - row0);
-        draw(*canvas, row0);
-        if (p.OnBand) p.OnBand();
-        for (int k = 0; ok && k < rows; ++k) {
-            packRow(image, k, p.ColourMode, row);
-            ok = TIFFWriteScanline(tif, row.data(), static_cast<std::uint32_t>(row0 + k), 0) == 1;
-        }
-    }
-    if (ok) ok = TIFFWriteDirectory(tif) == 1;
-    TIFFClose(tif);
-    tif = nullptr;
-    return ok && errors.text.empty();
+        packRow(image, y - row0, p.ColourMode, line);
+        if (blackIsOne)
+            for (std::uint8_t& b : line) b = static_cast<std::uint8_t>(~b);
+        if (p.ColourMode == 3 && width % 8)
+            line.back() &= static_cast<std::uint8_t>(0xFF << (8 - width % 8));
+        return line.data();
+    });
 }
 
 // Writes a picture drawn in one piece by `draw` as PNG, JPEG, BMP or PDF.

@@ -39,6 +39,12 @@ struct RasterLoad {
 // raster is not touched.
 RasterLoad LoadRasterFile(const std::string& path);
 
+// The pixels of a file's bytes by its extension ("tif", ".png", ...),
+// with the placement an RCF, CIT or GeoTIFF holds itself; no side files.
+// At most maxPixels pixels.
+RasterLoad LoadRasterData(const std::string& bytes, const std::string& extension,
+                          long long maxPixels = 1'500'000'000);
+
 // False for an extension no raster format is written in.
 bool IsWritableRasterExtension(const std::string& path);
 

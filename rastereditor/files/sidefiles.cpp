@@ -1,5 +1,6 @@
 #include "rastereditor/files/sidefiles.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,16 +32,18 @@ std::optional<double> Number(std::string s) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     s = s.substr(i);
     if (s.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+    // '.' whatever the locale.
+    const char* first = s.c_str() + (s[0] == '+' ? 1 : 0);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, s.c_str() + s.size(), v);
+    if (ec != std::errc() || end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
 std::string Significant15(double v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v == 0 ? 0.0 : v);
-    return buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v == 0 ? 0.0 : v, std::chars_format::general, 15);
+    return std::string(buf, r.ptr);
 }
 
 std::string Beside(const std::string& raster, const std::string& extension) {
@@ -85,13 +88,16 @@ TIniFile FreshIni(const std::string& path) {
 
 std::string FormatFixed(double v, int decimals) {
     if (!std::isfinite(v)) v = 0;
-    double rounded = std::strtod(Significant15(v).c_str(), nullptr);
+    const std::string significant = Significant15(v);
+    double rounded = 0;
+    std::from_chars(significant.data(), significant.data() + significant.size(), rounded);
     // Halves away from zero, as a surveyor rounds (printf would round them to even).
     const double scale = std::pow(10.0, std::max(0, decimals));
     if (std::fabs(rounded * scale) < 1e15) rounded = std::round(rounded * scale) / scale;
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, decimals), rounded);
-    std::string s = buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, std::max(0, decimals));
+    std::string s(buf, r.ec == std::errc() ? r.ptr : buf);
+    if (s.empty()) s = "0";
     if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     return s;
 }
@@ -196,7 +202,7 @@ SideFileRead ParseTaf(const std::string& iniFile) {
     const TIniFile ini(iniFile);
     const char* s = "RasterDrawingParams";
     const auto value = [&](const char* key, const char* def) {
-        return Number(ini.ReadString(s, key, def)).value_or(std::strtod(def, nullptr));
+        return Number(ini.ReadString(s, key, def)).value_or(Number(def).value_or(0));
     };
     double xi = value("XInsertionPoint", "0"), yi = value("YInsertionPoint", "0");
     const double sx = value("XScale", "1"), sy = value("YScale", "1");

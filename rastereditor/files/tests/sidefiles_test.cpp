@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/testsupport/locale_guard.h"
 #include "rastereditor/files/sidefiles.h"
 
 namespace {
@@ -58,6 +59,11 @@ TEST(SideFileNames, WorldFileExtensionsAndNumbers) {
     EXPECT_EQ(FormatFixed(0.1, 15), "0.100000000000000");
     EXPECT_EQ(FormatFixed(123456789012345.678, 3), "123456789012346.000") << "15 significant digits";
     EXPECT_EQ(FormatFixed(12.5, 0), "13");
+    // Numbers are written and read with '.' whatever the locale.
+    kavro::testing::underEachLocale([](const std::string& locale) {
+        EXPECT_EQ(FormatFixed(-7500012.25, 3), "-7500012.250") << locale;
+        EXPECT_NEAR(ParseDan("RZECZY1=7500012.25\nRZECZY2=7500014.25\n", 8, 1).Georef.PixelSizeX, 0.25, 1e-12) << locale;
+    });
     EXPECT_EQ(TabClosingLines({"Units \"m\"", "xxxx", "po"}), (std::vector<std::string>{"Units \"m\""}));
     EXPECT_EQ(TabClosingLines({"", "a"}), (std::vector<std::string>{"", "a"}));
 }
