@@ -208,16 +208,32 @@ void PaintPlain(const Painter& p, const gdi::Rect& r, int style) {
         // Each ring is filled whole and the next one inside paints over it;
         // the insets stop where one more would leave nothing to paint.
         const int mx = (w - 1) / 2, my = (h - 1) / 2;
-        for (int k = 0;; ++k) {
+        // Only the rings that show: from the innermost one that still covers
+        // the visible part to the first one that misses it.
+        const gdi::Rect c = p.canvas.clipBox();
+        const int k0 = std::max(0, std::min({c.left - r.left, c.top - r.top, r.right - c.right, r.bottom - c.bottom}));
+        for (int k = k0;; ++k) {
             const int ix = std::min(k, mx), iy = std::min(k, my);
-            p.Fill(gdi::Rect{r.left + ix, r.top + iy, r.right - ix, r.bottom - iy}, p.Band(ix + iy, n1));
+            const gdi::Rect ring{r.left + ix, r.top + iy, r.right - ix, r.bottom - iy};
+            if (k > k0 && (ring.right <= c.left || ring.left >= c.right || ring.bottom <= c.top || ring.top >= c.bottom))
+                break;
+            p.Fill(ring, p.Band(ix + iy, n1));
             if (ix == mx && iy == my) break;
         }
     } else {
         // Diagonal sweep: a row and a column growing from the start corner.
         const int n1 = w + h;
         const bool fromTop = style == 5;
-        for (int k = std::max(w, h) - 1; k >= 0; --k) {
+        // Only the corners that show: from the smallest one that covers the
+        // visible part down to the last one that reaches into it.
+        const gdi::Rect c = p.canvas.clipBox();
+        const int reachX = c.left - r.left, coverX = c.right - 1 - r.left;
+        const int reachY = fromTop ? c.top - r.top : r.bottom - c.bottom;
+        const int coverY = fromTop ? c.bottom - 1 - r.top : r.bottom - 1 - c.top;
+        const int last = std::max(w, h) - 1;
+        const int kHigh = std::clamp(std::max(coverX, coverY), 0, last);
+        const int kLow = std::clamp(std::max(reachX, reachY), 0, last);
+        for (int k = kHigh; k >= kLow; --k) {
             const int cx = std::min(k, w - 1), cy = std::min(k, h - 1);
             const gdi::Colour c = p.Band(cx + cy, n1);
             const int top = fromTop ? r.top : r.bottom - 1 - cy;
@@ -229,8 +245,11 @@ void PaintPlain(const Painter& p, const gdi::Rect& r, int style) {
 }  // namespace
 
 void TSGGradient::Draw(gdi::Canvas& canvas, const gdi::Rect& rect) const {
-    gdi::Rect r{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
-                std::max(rect.top, rect.bottom)};
+    // Boxes of figures zoomed far in are held to +-2^29 pixels: their sides then fit an int.
+    static constexpr int kFar = 1 << 29;
+    const auto held = [](int v) { return std::clamp(v, -kFar, kFar); };
+    gdi::Rect r{held(std::min(rect.left, rect.right)), held(std::min(rect.top, rect.bottom)),
+                held(std::max(rect.left, rect.right)), held(std::max(rect.top, rect.bottom))};
     const gdi::Colour c1 = ColorToRGB(Color1), c3 = ColorToRGB(Color3);
     const bool three = Color2 != kNoColour && Style <= 3 && !Rainbow;
     if (!three) {
