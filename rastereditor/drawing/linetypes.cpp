@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "platform/fs/fs.h"
 #include "rastereditor/drawing/geometry.h"
@@ -69,17 +70,30 @@ private:
     int used_ = 0;
 };
 
-void Dot(gdi::Canvas& canvas, int x, int y, int width, gdi::Colour colour) {
-    if (width <= 1) {
-        canvas.setPixel(x, y, colour);
-        return;
+// A round dot of the pen's width, as a zero-length line of a wide pen.
+class Dot {
+public:
+    Dot(int width, gdi::Colour colour) : colour_(colour) {
+        const int w = std::max(width, 1);
+        const double r = w / 2.0;
+        const int lo = -(w / 2), hi = lo + w - 1;
+        for (int dy = lo; dy <= hi; ++dy)
+            for (int dx = lo; dx <= hi; ++dx) {
+                const double cx = dx + 0.5 - (w % 2 ? 0.5 : 0.0), cy = dy + 0.5 - (w % 2 ? 0.5 : 0.0);
+                if (cx * cx + cy * cy <= r * r) offsets_.push_back(gdi::Point{dx, dy});
+            }
     }
-    canvas.moveTo(x, y);
-    canvas.lineTo(x, y);
-}
+    void Put(gdi::Canvas& canvas, int x, int y) const {
+        for (const gdi::Point& o : offsets_) canvas.setPixel(x + o.x, y + o.y, colour_);
+    }
+
+private:
+    gdi::Colour colour_;
+    std::vector<gdi::Point> offsets_;
+};
 
 // Every pixel of a..b, both ends included, through the cursor.
-void WalkSegment(gdi::Canvas& canvas, gdi::Point a, gdi::Point b, MaskCursor& mask, int width, gdi::Colour colour) {
+void WalkSegment(gdi::Canvas& canvas, gdi::Point a, gdi::Point b, MaskCursor& mask, int width, const Dot& dot) {
     const std::int64_t dx = std::llabs(std::int64_t{b.x} - a.x), dy = std::llabs(std::int64_t{b.y} - a.y);
     const int sx = b.x >= a.x ? 1 : -1, sy = b.y >= a.y ? 1 : -1;
     const std::int64_t major = std::max(dx, dy), minor = std::min(dx, dy);
@@ -94,7 +108,7 @@ void WalkSegment(gdi::Canvas& canvas, gdi::Point a, gdi::Point b, MaskCursor& ma
     std::int64_t e = 2 * minor - major;
     const bool xMajor = dx >= dy;
     for (std::int64_t i = 0; i <= major; ++i) {
-        if (mask.On()) Dot(canvas, static_cast<int>(x), static_cast<int>(y), width, colour);
+        if (mask.On()) dot.Put(canvas, static_cast<int>(x), static_cast<int>(y));
         mask.Advance();
         if (e >= 0) {
             if (xMajor) y += sy;
@@ -142,6 +156,7 @@ void DrawRows(TSGRasterLineType& lt, std::span<const gdi::Point> pts, bool conti
     const gdi::Pen saved = canvas.pen();
     gdi::Pen pen{colour, std::max(width, 1), gdi::PenStyle::Solid, saved.mode};
     canvas.setPen(pen);
+    const Dot dot(width, colour);
     for (const auto& row : lt.Patterns) {
         const TSGDashPattern& p = *row;
         if (row->Offset == 0 && Plain(p)) {
@@ -153,7 +168,7 @@ void DrawRows(TSGRasterLineType& lt, std::span<const gdi::Point> pts, bool conti
         for (std::size_t k = 1; k < pts.size(); ++k) {
             if (!continuous) mask.Reset();
             if (p.Offset == 0) {
-                WalkSegment(canvas, pts[k - 1], pts[k], mask, width, colour);
+                WalkSegment(canvas, pts[k - 1], pts[k], mask, width, dot);
                 continue;
             }
             const auto seg = OffsetSegment(pts[k - 1], pts[k], p.Offset);
@@ -162,7 +177,7 @@ void DrawRows(TSGRasterLineType& lt, std::span<const gdi::Point> pts, bool conti
                 canvas.moveTo(seg->first.x, seg->first.y);
                 canvas.lineTo(seg->second.x, seg->second.y);
             } else {
-                WalkSegment(canvas, seg->first, seg->second, mask, width, colour);
+                WalkSegment(canvas, seg->first, seg->second, mask, width, dot);
             }
         }
     }

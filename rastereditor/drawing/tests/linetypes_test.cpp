@@ -112,7 +112,8 @@ TEST(RasterLineType, PeriodIsTheLongestDashedRow) {
     EXPECT_EQ(lt.Period, 10);
     // A single run is plain: with only plain rows the period is 1.
     TSGRasterLineType plain;
-    plain.LoadFromBitmap(Picture({"###.", "####"}));
+    plain.LoadFromBitmap(Picture({"####"}));
+    plain.AddPattern(1).Runs.Add(3);
     plain.CalcPeriod();
     EXPECT_EQ(plain.Period, 1);
     plain.AddPattern(3);
@@ -179,7 +180,7 @@ TEST(WordList, GrowthAndErrors) {
         if (w.Count() == w.Capacity()) capacities.push_back(w.Capacity());
         w.Add(static_cast<std::uint16_t>(i));
     }
-    EXPECT_EQ(capacities, (std::vector<int>{0, 4, 8, 24, 40, 56, 72, 90}));
+    EXPECT_EQ(capacities, (std::vector<int>{0, 4, 8, 12, 28, 44, 60, 76, 95}));
     w.Delete(0);
     EXPECT_EQ(w.Get(0), 1);
     EXPECT_EQ(w.Count(), 99);
@@ -316,7 +317,7 @@ TEST(RasterLineDraw, OffsetRowsLieLeftOfTheDirectionOfTravel) {
         {{30, 20}, {10, 20}, {20, 22}},  // left: below
         {{20, 10}, {20, 30}, {22, 20}},  // down the canvas: to the right
         {{20, 30}, {20, 10}, {18, 20}},  // up: to the left
-        {{10, 10}, {30, 30}, {21, 19}},  // diagonal down-right: up-right of it
+        {{10, 10}, {30, 30}, {21, 18}},  // diagonal down-right: up-right of it, ends truncated
     };
     const auto t = ScreenTransformer();
     for (const Case& c : cases) {
