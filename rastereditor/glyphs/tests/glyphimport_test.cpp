@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/testsupport/qt_gui_environment.h"
 #include "rastereditor/drawing/blocks.h"
 #include "rastereditor/drawing/shapes.h"
 #include "rastereditor/glyphs/glyphimport.h"
