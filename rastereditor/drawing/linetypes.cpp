@@ -354,7 +354,12 @@ QImage RenderLineTypeBitmap(TSGRasterLineType& lt) {
             hi = std::max<std::int64_t>(hi, p->Offset);
         }
     }
-    const std::int64_t width = lt.Period, height = hi - lo + 1;
+    const std::int64_t width = lt.Period;
+    std::int64_t height = hi - lo + 1;
+    // Rows spread unevenly about the centre get a picture that holds them
+    // all, so that reading it back keeps every row.
+    const std::int64_t c0 = height % 2 == 0 ? height / 2 - 1 : height / 2;
+    if (c0 - hi < 0 || c0 - lo >= height) height = 2 * std::max(hi, -lo) + 1;
     if (width * height > kMaxRenderPixels) return {};
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_Mono);
     image.setColor(0, qRgb(255, 255, 255));

@@ -14,6 +14,7 @@
 #include "rastereditor/drawing/stream.h"
 #include "rastereditor/drawing/styles.h"
 #include "rastereditor/drawing/transformer.h"
+#include "settings/testsupport/programfolders.h"
 
 using namespace kavro;
 using namespace kavro::rdraw;
@@ -145,6 +146,28 @@ TEST(RasterLineType, RenderAndReadBackGiveTheSameRows) {
     EXPECT_EQ(one.pixelIndex(0, 0), 1);
 }
 
+TEST(RasterLineType, RowsOffTheCentreSurviveRendering) {
+    // Offsets 2, 1 and 0 only: the picture is five rows high with the
+    // centre row in the middle.
+    TSGRasterLineType lt;
+    lt.AddPattern(2).Solid = true;
+    TSGDashPattern& mid = lt.AddPattern(1);
+    for (int r : {1, 1}) mid.Runs.Add(static_cast<std::uint16_t>(r));
+    lt.AddPattern(0).Solid = true;
+    const QImage img = RenderLineTypeBitmap(lt);
+    ASSERT_EQ(img.height(), 5);
+    TSGRasterLineType back;
+    back.LoadFromBitmap(img);
+    EXPECT_EQ(Rows(back), Rows(lt));
+    // Rows below the centre only.
+    TSGRasterLineType low;
+    low.AddPattern(-1).Solid = true;
+    low.AddPattern(-3).Solid = true;
+    TSGRasterLineType lowBack;
+    lowBack.LoadFromBitmap(RenderLineTypeBitmap(low));
+    EXPECT_EQ(Rows(lowBack), Rows(low));
+}
+
 TEST(RasterLineType, HugeOffsetsRenderNothing) {
     TSGRasterLineType lt;
     lt.AddPattern(2000000000).Runs.Add(1);
@@ -228,6 +251,25 @@ TEST_F(RasterLineTypeFile, WritesAndReadsBack) {
     back.FileName.clear();
     back.SaveToFile();
     EXPECT_FALSE(std::filesystem::exists(path("none.sgr")));
+}
+
+TEST_F(RasterLineTypeFile, ProgramFileIsNamedEvenWhenMissing) {
+    ScopedProgramFolders folders;
+    ProgramDir = dir_;
+    TSGRasterLineTypes& global = SGRasterLineTypes();
+    global.Clear();
+    LoadProgramLineTypes();
+    EXPECT_EQ(global.FileName, path("rlinetypes.sgr"));
+    EXPECT_EQ(global.Count(), 0);
+    // The first save makes the file; the next start reads it.
+    global.Add("new");
+    global.SaveToFile();
+    global.Clear();
+    LoadProgramLineTypes();
+    ASSERT_EQ(global.Count(), 1);
+    EXPECT_EQ(global.GetItem(0)->Name, "new");
+    global.Clear();
+    global.FileName.clear();
 }
 
 TEST_F(RasterLineTypeFile, RefusedFilesKeepTheList) {
