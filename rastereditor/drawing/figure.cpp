@@ -8,6 +8,7 @@
 #include "platform/gdi/canvas.h"
 #include "rastereditor/drawing/effects.h"
 #include "rastereditor/drawing/patterns.h"
+#include "rastereditor/drawing/linetypes.h"
 #include "rastereditor/drawing/lists.h"
 #include "rastereditor/drawing/preferences.h"
 #include "rastereditor/drawing/styles.h"
@@ -38,8 +39,12 @@ void DrawRun(gdi::Canvas& canvas, const std::vector<TSGPoint>& run, const TSGGra
     if (mode == kDrawNormal) {
         const int width = pen.Width == 0 ? 1 : std::max(t.WorldLengthToPixelsY(pen.Width), 1);
         const gdi::Pen saved = canvas.pen();
+        if (pen.Style >= 7) {
+            SGRasterLineTypes().Draw(pen.Style - 7, dev, pen.LineTypeOption != 0, width, ColorToRGB(pen.Color), t,
+                                     canvas);
+            return;
+        }
         gdi::Pen p = pen.ApplyToPen(pen.Style == 1 ? width : 1);
-        if (pen.Style >= 7) p.width = width;  // raster line types: solid until their drawing is at hand
         p.mode = saved.mode;
         canvas.setPen(p);
         canvas.polyline(dev);
