@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "platform/ini/bigini.h"
-#include "platform/ini/inifile.h"
 
 namespace kavro::gridell {
 
@@ -15,7 +14,7 @@ EditorConfig ReadEditorConfig(const std::string& cfgFile) {
     EditorConfig c;
     std::error_code ec;
     if (!std::filesystem::exists(cfgFile, ec)) return c;
-    const TIniFile ini(cfgFile);
+    TBigIniFile ini(cfgFile);
     auto& s = c.Save;
     s.tif_comp = ini.ReadInteger("Save", "tif_comp", 1);
     s.jpeg_q = ini.ReadInteger("Save", "jpeg_q", 75);
