@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <functional>
 
 #include "platform/testsupport/keytyping.h"
@@ -521,10 +522,58 @@ TEST_F(GridellWindow, MagnificationAndZoomSteps) {
     chooseMenu(*f, {CommandId::View1, CommandId::ZoomOut1});
     EXPECT_FALSE(f->Action(CommandId::TbScrolling)->isChecked());
     EXPECT_EQ(f->Action(CommandId::ZoomIn1)->text().toStdString(), "Powiększ ( + )");
+    // The wheel: down zooms in, up zooms out.
+    const double before = f->Box().Transformer.Scale;
+    const QPoint mid(f->BoxWidget()->width() / 2, f->BoxWidget()->height() / 2);
+    QWheelEvent down(mid, f->BoxWidget()->mapToGlobal(mid), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f->BoxWidget(), &down);
+    EXPECT_GT(f->Box().Transformer.Scale, before);
+    QWheelEvent up(mid, f->BoxWidget()->mapToGlobal(mid), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f->BoxWidget(), &up);
+    QApplication::sendEvent(f->BoxWidget(), &up);
+    EXPECT_LT(f->Box().Transformer.Scale, before);
     chooseMenu(*f, {CommandId::View1, CommandId::BlowUp1, CommandId::BlowUpF5});
     EXPECT_EQ(f->BlowupFactor, 5);
     EXPECT_TRUE(f->Action(CommandId::BlowUpF5)->isChecked());
     EXPECT_FALSE(f->Action(CommandId::BlowUpF2)->isChecked());
+}
+
+TEST_F(GridellWindow, EditMenuFollowsTheUndoListAndTheSelection) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    QMenu* edit = f->Action(CommandId::Edit1)->menu();
+    const auto opened = [&] {
+        f->menuBar()->setActiveAction(f->Action(CommandId::Edit1));
+        EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->isVisible(); }));
+    };
+    opened();
+    EXPECT_EQ(f->Action(CommandId::Undo1)->text().toStdString(), "Cannot Undo");
+    EXPECT_FALSE(f->Action(CommandId::Undo1)->isEnabled());
+    EXPECT_FALSE(f->Action(CommandId::Copy1)->isEnabled());
+    EXPECT_FALSE(f->Action(CommandId::Crop1)->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    f->menuBar()->setActiveAction(nullptr);
+
+    chooseMenu(*f, {CommandId::Effects1, CommandId::FlipV1});
+    opened();
+    EXPECT_EQ(f->Action(CommandId::Undo1)->text().toStdString(), "Undo");
+    EXPECT_TRUE(f->Action(CommandId::Undo1)->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    f->menuBar()->setActiveAction(nullptr);
+    // With a selection the item follows the selection's own steps.
+    chooseMenu(*f, {CommandId::Edit1, CommandId::SelectAll1});
+    opened();
+    EXPECT_EQ(f->Action(CommandId::Undo1)->text().toStdString(), "Cannot Undo");
+    EXPECT_TRUE(f->Action(CommandId::Copy1)->isEnabled());
+    EXPECT_TRUE(f->Action(CommandId::Crop1)->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    f->menuBar()->setActiveAction(nullptr);
+    f->Box().ClearSelection();
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1});
+    EXPECT_EQ(DifferentPixels(f->Box().Raster, PatternRaster(40, 30)), 0);
+    EXPECT_FALSE(f->HasChanges());
 }
 
 TEST_F(GridellWindow, GeoFileDataPresetFromTheFileAndWritten) {
