@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -107,6 +108,16 @@ int FormatIndexOf(const QImage& im) {
         case QImage::Format_RGB888: return 5;
         default: return 6;
     }
+}
+
+// A fingerprint of the pixels, so that telling a change needs no second copy
+// of a large raster.
+std::size_t RasterFingerprint(const QImage& im) {
+    std::size_t h = qHashMulti(0, im.width(), im.height(), static_cast<int>(im.format()));
+    for (QRgb c : im.colorTable()) h = qHashMulti(h, c);
+    const qsizetype used = (static_cast<qsizetype>(im.width()) * im.depth() + 7) / 8;
+    for (int y = 0; y < im.height(); ++y) h = qHashBits(im.constScanLine(y), static_cast<std::size_t>(used), h);
+    return h;
 }
 
 // Processes events for `ms` milliseconds.
@@ -396,7 +407,7 @@ void TMainForm::SaveRaster() {
         if (box.Elements.Count() > 0 || std::filesystem::exists(sga, ec)) box.Elements.SaveToFile(sga);
     }
     SaveDir = folderOf(path);
-    savedRaster_ = box.Raster;
+    savedRaster_ = RasterFingerprint(box.Raster);
     savedElements_ = box.Elements.FileBytes();
     if (Save.make_tfw || Save.make_tab || Save.make_taf || Save.make_rr || Save.make_dan || Save.make_geo)
         savedGeoref_ = Georef;
@@ -580,14 +591,14 @@ void TMainForm::RunRasterOperation(const std::function<std::string()>& operation
 
 bool TMainForm::HasChanges() const {
     const auto& box = Box();
-    if (box.Raster != savedRaster_ || Georef != savedGeoref_) return true;
+    if (Georef != savedGeoref_ || RasterFingerprint(box.Raster) != savedRaster_) return true;
     if (box.FloatSel && (box.FloatSel->OriginRect.isNull() || box.FloatSel->Moved() || box.FloatSel->Edited))
         return true;
     return box.Elements.FileBytes() != savedElements_;
 }
 
 void TMainForm::MarkUnchanged() {
-    savedRaster_ = Box().Raster;
+    savedRaster_ = RasterFingerprint(Box().Raster);
     savedElements_ = Box().Elements.FileBytes();
     savedGeoref_ = Georef;
 }

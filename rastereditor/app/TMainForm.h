@@ -108,7 +108,7 @@ private:
     QToolBar* leftBar_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     std::map<CommandId, QAction*> actions_;
-    QImage savedRaster_;
+    std::size_t savedRaster_ = 0;  // fingerprint of the pixels
     std::string savedElements_;
     rastereditor::EditorGeoref savedGeoref_;
 };
