@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -617,4 +618,29 @@ TEST_F(GridellWindow, OtherPartsCommandsStayDisabledAndWindowsFitTheScreen) {
     // The fitting dialog's boxes show the whole 15 decimals.
     w.show();
     EXPECT_GE(w.InsertX->width(), w.InsertX->fontMetrics().horizontalAdvance(w.InsertX->text()));
+}
+
+TEST_F(GridellWindow, RasterOperationsShowTheirMessageTheNewSizeAndCountAsChanges) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    bool barShown = false;
+    f->RunRasterOperation([&] {
+        barShown = f->Progress()->isVisible();
+        f->Box().Raster = f->Box().Raster.copy(0, 0, 30, 40);
+        f->Georef.InsertX = 7000;
+        return std::string();
+    });
+    EXPECT_TRUE(barShown);
+    EXPECT_FALSE(f->Progress()->isVisible());
+    EXPECT_TRUE(ui.shown().empty());
+    EXPECT_EQ(f->Panel(2)->text().toStdString(), "30 X 40");
+    EXPECT_TRUE(f->HasChanges());
+
+    // A refusal is shown; a failure leaves neither the bar nor the hourglass.
+    f->RunRasterOperation([] { return std::string("Raster nie ma georeferencji."); });
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text, "Raster nie ma georeferencji.");
+    EXPECT_THROW(f->RunRasterOperation([]() -> std::string { throw std::runtime_error("x"); }), std::runtime_error);
+    EXPECT_FALSE(f->Progress()->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
