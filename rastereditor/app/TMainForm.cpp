@@ -321,7 +321,17 @@ std::string TMainForm::ChooseFile(bool open, const std::string& filter, const st
     } else {
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setDefaultSuffix("bmp");
-        if (!proposed.empty()) d.selectFile(u8(std::filesystem::path(proposed).filename().string()));
+        if (!proposed.empty()) {
+            // The proposed name's type preselected; the first when none lists it.
+            const QString ext = u8(std::filesystem::path(proposed).extension().string());
+            if (!ext.isEmpty())
+                for (const QString& f : d.nameFilters())
+                    if (f.contains("*" + ext + " ") || f.contains("*" + ext + ")")) {
+                        d.selectNameFilter(f);
+                        break;
+                    }
+            d.selectFile(u8(std::filesystem::path(proposed).filename().string()));
+        }
     }
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
     return str(d.selectedFiles().front());
@@ -465,10 +475,8 @@ void TMainForm::ImageAttributes() {
     {
         QPainter p(&work);
         const QImage old = box.Raster.convertToFormat(QImage::Format_RGB32);
-        if (d.Stretch->isChecked())
-            p.drawImage(QRect(0, 0, nw, nh), old);
-        else
-            p.drawImage(0, 0, old);
+        // Stretched pixel by pixel: a scanned sheet keeps its sharp edges.
+        p.drawImage(0, 0, d.Stretch->isChecked() ? old.scaled(nw, nh, Qt::IgnoreAspectRatio, Qt::FastTransformation) : old);
     }
     QImage next = BlankRaster(d.FormatIndex(), nw, nh, d.Colour().rgb());
     if (next.format() == QImage::Format_Indexed8 || next.format() == QImage::Format_Mono)

@@ -259,8 +259,16 @@ TEST_F(GridellWindow, SaveWritesRasterWorldFileAndElementsThatReopenAlike) {
     ui.clear();
     ui.queueAnswer(kavro::ui::Button::Ok);
     const std::string out = path("dane/wynik.png");
+    // The dialog proposes the opened file's name and type.
+    int checked = 0;
+    whenModal<QFileDialog>([](QFileDialog* d) {
+        EXPECT_EQ(d->windowTitle().toStdString(), "Zapisz");
+        EXPECT_TRUE(d->selectedNameFilter().contains("*.png")) << d->selectedNameFilter().toStdString();
+        EXPECT_TRUE(d->selectedFiles().value(0).endsWith("arkusz.png")) << d->selectedFiles().value(0).toStdString();
+    }, &checked);
     answerFile(out);
     chooseMenu(*f, {CommandId::File1, CommandId::SaveAs1});
+    EXPECT_EQ(checked, 1);
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_NE(ui.shown()[0].message.text.find("Na rysunku są elementy wektorowe."), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(out));
@@ -501,6 +509,7 @@ TEST_F(GridellWindow, DefineSelectionPresetsTheRasterAndSelectsTheTypedRectangle
     chooseMenu(*f, {CommandId::Edit1, CommandId::DefineSel1});
     ASSERT_TRUE(f->Box().FloatSel);
     EXPECT_EQ(f->Box().FloatSel->Bounds(), QRect(5, 6, 10, 20));
+    EXPECT_EQ(f->Panel(3)->text().toStdString(), "Pozycja: (5, 6); Rozmiar: (10 x 20)");
     // The dialog shows that selection again; cropping to it sizes the raster.
     whenModal<TfrmDefineSel>([](TfrmDefineSel* d) {
         EXPECT_EQ(d->X1->text().toStdString(), "5");
@@ -643,4 +652,28 @@ TEST_F(GridellWindow, RasterOperationsShowTheirMessageTheNewSizeAndCountAsChange
     EXPECT_THROW(f->RunRasterOperation([]() -> std::string { throw std::runtime_error("x"); }), std::runtime_error);
     EXPECT_FALSE(f->Progress()->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(GridellWindow, ImageAttributesStretchTheOldPictureWithAnUndoStep) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    const QImage old = f->Box().Raster;
+    whenModal<TfrmNew>([](TfrmNew* d) {
+        EXPECT_EQ(d->windowTitle().toStdString(), "Atrybuty");
+        EXPECT_TRUE(d->Stretch->isVisible());
+        EXPECT_EQ(d->FormatIndex(), 6);  // the PNG reads as 32 bits
+        retype(d->Width, "80");
+        retype(d->Height, "60");
+        QTest::mouseClick(d->Stretch, Qt::LeftButton, {}, QPoint(8, d->Stretch->height() / 2));
+        EXPECT_TRUE(d->Stretch->isChecked());
+        QTest::mouseClick(d->OkButton, Qt::LeftButton);
+    });
+    chooseMenu(*f, {CommandId::File1, CommandId::Attributes1});
+    ASSERT_EQ(f->Box().Raster.size(), QSize(80, 60));
+    for (QPoint p : {QPoint(0, 0), QPoint(7, 3), QPoint(39, 29)})
+        EXPECT_EQ(QColor(f->Box().Raster.pixel(2 * p.x() + 1, 2 * p.y() + 1)).name().toStdString(), QColor(old.pixel(p)).name().toStdString()) << p.x() << "," << p.y();
+    EXPECT_EQ(f->Georef, (EditorGeoref{0.5, -0.5, 5000, 6050}));
+    EXPECT_TRUE(f->HasChanges());
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1});
+    EXPECT_EQ(DifferentPixels(f->Box().Raster, old), 0);
 }
