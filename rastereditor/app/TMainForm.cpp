@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -107,6 +108,19 @@ int FormatIndexOf(const QImage& im) {
         case QImage::Format_RGB16: return 4;
         case QImage::Format_RGB888: return 5;
         default: return 6;
+    }
+}
+
+// The platform's pictures for the file buttons; the others show their hint.
+QStyle::StandardPixmap ButtonIcon(CommandId id) {
+    switch (id) {
+        case CommandId::TbNew: return QStyle::SP_FileIcon;
+        case CommandId::TbOpen: return QStyle::SP_DialogOpenButton;
+        case CommandId::TbSave: return QStyle::SP_DialogSaveButton;
+        case CommandId::TbUndo: return QStyle::SP_ArrowBack;
+        case CommandId::TbRedo: return QStyle::SP_ArrowForward;
+        case CommandId::TbExit: return QStyle::SP_DialogCloseButton;
+        default: return QStyle::SP_CustomBase;
     }
 }
 
@@ -248,6 +262,7 @@ void TMainForm::BuildCommands() {
         } else if (parent == "TopBar" || parent == "LeftBar") {
             a = (parent == "TopBar" ? topBar_ : leftBar_)->addAction(caption);
             a->setToolTip(caption);
+            if (const auto icon = ButtonIcon(c.id); icon != QStyle::SP_CustomBase) a->setIcon(style()->standardIcon(icon));
         } else {
             a = menus.at(parent)->addAction(caption);
         }

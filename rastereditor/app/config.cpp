@@ -1,6 +1,8 @@
 #include "rastereditor/app/config.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 
@@ -89,6 +91,25 @@ std::string CheckFitting(const rastereditor::EditorGeoref& g) {
         if (!std::isfinite(v)) return "Wartości muszą być liczbami.";
     if (g.PixelSizeX == 0 || g.PixelSizeY == 0) return "Rozmiar piksela nie może być równy zero.";
     return {};
+}
+
+std::string FittingNumber(double v) {
+    if (!std::isfinite(v)) return "0.000000000000000";
+    int decimals = 15;
+    if (v != 0) {
+        const int before = static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1;
+        decimals = std::clamp(15 - before, 0, 15);
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    std::string s = buf;
+    // snprintf follows LC_NUMERIC, which Qt sets from the system.
+    for (char& ch : s)
+        if (ch == ',') ch = '.';
+    if (decimals == 0) s += '.';
+    s.append(static_cast<std::size_t>(15 - decimals), '0');
+    if (s == "-0.000000000000000") s.erase(0, 1);
+    return s;
 }
 
 bool ParseDecimal(const std::string& text, double& value) {

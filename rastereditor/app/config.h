@@ -47,6 +47,10 @@ inline constexpr long long kMaxNewSide = 100000;
 // Why the fitting parameters cannot be taken (Polish), empty when they can.
 std::string CheckFitting(const rastereditor::EditorGeoref& g);
 
+// The fitting dialog's numbers: 15 decimals, '.' as separator, and below
+// 1e15 no more than 15 significant digits (the places past them written 0).
+std::string FittingNumber(double v);
+
 // A decimal number typed with '.' or ',', whatever the locale.
 bool ParseDecimal(const std::string& text, double& value);
 

@@ -45,7 +45,7 @@ QHBoxLayout* buttonRow(QDialog* d, QPushButton*& ok, QPushButton** cancel, const
 
 using namespace dialogs_detail;
 
-QString FittingText(double v) { return QString::fromStdString(rastereditor::FormatFixed(v, 15)); }
+QString FittingText(double v) { return QString::fromStdString(FittingNumber(v)); }
 
 TfrmNew::TfrmNew(QWidget* parent) : QDialog(parent) {
     setWindowTitle(u8("Nowy"));

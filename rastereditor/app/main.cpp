@@ -16,7 +16,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("gridell");
-    QApplication::setApplicationDisplayName("Gridell");
     kavro::ui::QtUi ui;
     const kavro::ui::ScopedInstall installed(&ui);
     QtTranslations qtTexts;

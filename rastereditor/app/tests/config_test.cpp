@@ -156,3 +156,19 @@ TEST(GridellDecimal, CommaOrPointAndNothingElse) {
         }
     }
 }
+
+TEST(GridellFittingNumber, FifteenDecimalsOfFifteenSignificantDigits) {
+    struct Case {
+        double v;
+        const char* text;
+    } cases[] = {
+        {0.5, "0.500000000000000"},
+        {-0.1, "-0.100000000000000"},
+        {7498765.43, "7498765.430000000000000"},
+        {5712345.67, "5712345.670000000000000"},
+        {6050, "6050.000000000000000"},
+        {0, "0.000000000000000"},
+        {1.0 / 3.0, "0.333333333333333"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FittingNumber(c.v), c.text) << c.v;
+}

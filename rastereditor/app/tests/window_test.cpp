@@ -625,6 +625,7 @@ TEST_F(GridellWindow, OtherPartsCommandsStayDisabledAndWindowsFitTheScreen) {
         EXPECT_TRUE(h.width() <= screen.width() && h.height() <= screen.height()) << d->windowTitle().toStdString();
     }
     // The fitting dialog's boxes show the whole 15 decimals.
+    EXPECT_EQ(w.InsertX->text().toStdString(), "7498765.430000000000000");
     w.show();
     EXPECT_GE(w.InsertX->width(), w.InsertX->fontMetrics().horizontalAdvance(w.InsertX->text()));
 }
