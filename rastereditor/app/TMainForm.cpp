@@ -225,7 +225,10 @@ TMainForm::TMainForm(const std::string& programDir, QWidget* parent)
     });
     boxWidget_->installEventFilter(this);
     resize(1024, 700);
-    QTimer::singleShot(0, this, [this] { Box().ZoomAll(); });
+    // Once the box has its size; a raster opened before then keeps its own view.
+    QTimer::singleShot(0, this, [this] {
+        if (FileName.empty()) Box().ZoomAll();
+    });
     MarkUnchanged();
 }
 
