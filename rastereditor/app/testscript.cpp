@@ -26,9 +26,16 @@ namespace kavro::gridell::testing {
 
 namespace testscript_detail {
 
+// To KAVRO_GRIDELL_TEST_OUTPUT when set (a program started by another has
+// no stdout of the test's), else stdout.
 void say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    static FILE* out = [] {
+        const char* file = std::getenv("KAVRO_GRIDELL_TEST_OUTPUT");
+        FILE* f = file && *file ? std::fopen(file, "w") : nullptr;
+        return f ? f : stdout;
+    }();
+    std::fprintf(out, "%s\n", line.c_str());
+    std::fflush(out);
 }
 
 // Answers the modal windows that show: file dialogs with `file`, message

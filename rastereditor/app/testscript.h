@@ -8,7 +8,8 @@
 //   close <yes|no>     "E&xit", its question answered; prints "question <text>"
 //                      for each question and then "closed" or "open"
 //   print              prints "title", "size", "georef", "elements", "pixels"
-// What it prints goes to stdout, one line each.
+// What it prints goes to stdout, or to the file KAVRO_GRIDELL_TEST_OUTPUT
+// names, one line each.
 namespace kavro::gridell {
 class TMainForm;
 namespace testing {

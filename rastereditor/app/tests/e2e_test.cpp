@@ -68,6 +68,7 @@ protected:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("KAVRO_GRIDELL_TEST_SCRIPT", QString::fromStdString(file));
         env.remove("KAVRO_QUIT_AFTER_START");
+        env.remove("KAVRO_GRIDELL_TEST_OUTPUT");
         p.setProcessEnvironment(env);
         p.start(QString::fromStdString(program + "/gridell"), {});
         ProcessRun r;
@@ -153,8 +154,10 @@ TEST_F(GridellProcess, MainProgramMenuStartsTheBuiltGridell) {
         std::filesystem::copy_file(std::string(KAVRO_SOURCE_DIR) + "/data/bin/" + f, program + "/bin/" + f);
     const std::string sheet = path("dane/arkusz.png");
     ASSERT_TRUE(PatternRaster(64, 48).save(QString::fromStdString(sheet), "PNG"));
-    WriteText(path("script.txt"), "open " + sheet + "\nclose yes\n");
+    WriteText(path("dane/arkusz.pgw"), kWorldFile);
+    WriteText(path("script.txt"), "open " + sheet + "\npoint 10 20\nprint\nclose yes\n");
     ::setenv("KAVRO_GRIDELL_TEST_SCRIPT", path("script.txt").c_str(), 1);
+    ::setenv("KAVRO_GRIDELL_TEST_OUTPUT", path("gridell.out").c_str(), 1);
     std::filesystem::remove(program + "/gridell.cfg");
 
     static int argc = 1;
@@ -175,12 +178,15 @@ TEST_F(GridellProcess, MainProgramMenuStartsTheBuiltGridell) {
     };
     EXPECT_EQ(RunProgram(argc, argv, {}, r), 0);
     ::unsetenv("KAVRO_GRIDELL_TEST_SCRIPT");
-    // The started gridell opened the sheet and closed, writing its settings.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            std::error_code ec;
-            return std::filesystem::exists(program + "/gridell.cfg", ec) &&
-                   kavro::gridell::ReadEditorConfig(program + "/gridell.cfg").LastFiles[0] == sheet;
-        },
-        60000));
+    ::unsetenv("KAVRO_GRIDELL_TEST_OUTPUT");
+    // The started gridell opened the sheet, showed where the pointer is on
+    // the map and closed, writing its settings.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadText(path("gridell.out")).find("closed\n") != std::string::npos; },
+                                60000))
+        << ReadText(path("gridell.out"));
+    const std::string out = ReadText(path("gridell.out"));
+    EXPECT_NE(out.find("title Gridell - " + sheet + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("status (10, 20) [6039."), std::string::npos) << out;
+    EXPECT_NE(out.find("georef 0.500000000 -0.500000000 5000.000000 6050.000000\n"), std::string::npos) << out;
+    EXPECT_EQ(kavro::gridell::ReadEditorConfig(program + "/gridell.cfg").LastFiles[0], sheet);
 }
