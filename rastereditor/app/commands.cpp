@@ -55,6 +55,7 @@ void CmdUndo(TMainForm& f, int) {
         return;
     }
     b.Undo();
+    // With the turns: rastereditor::RestoreGeorefAfterUndo(b, f.Georef, f.RasterSystem);
     f.ShowRasterSize(true);
     b.Repaint();
 }
@@ -134,14 +135,22 @@ void CmdBlowup(TMainForm& f, int arg) {
 void CmdCapture(TMainForm& f, int) { f.Capture(); }
 void CmdPlace(TMainForm& f, int how) { f.PlacePicture(how); }
 
-// Enabled once the turns are in the program: the angle (the window of
-// "dowolny" asks for it when arg is 0), then
-//   f.RunRasterOperation([&] { return RotateRaster(f.Box(), f.Georef, degrees, background); });
+// Enabled once the turns are in the program (arg: 90, 180, 270; 0 asks):
+//   double degrees = arg;
+//   if (arg == 0) {
+//       const auto angle = AskRotationAngle(&f);
+//       if (!angle) return;
+//       degrees = *angle;
+//   }
+//   f.RunRasterOperation([&] { return rastereditor::RotateRaster(f.Box(), f.Georef, degrees, f.Box().BrushColor); });
 void CmdRotate(TMainForm&, int) {}
 
 // Enabled once the transformation is in the program:
-//   const auto choice = Ttrans_dlg::Ask(&f, f.CfgFile); if (!choice) return;
-//   f.RunRasterOperation([&] { return TransformRaster(f.Box(), f.Georef, f.RasterSystem, *choice, f.ProgramDir); });
+//   const auto choice = Ttrans_dlg::Ask(&f, f.CfgFile);
+//   if (!choice) return;
+//   f.RunRasterOperation([&] {
+//       return rastereditor::TransformRaster(f.Box(), f.Georef, f.RasterSystem, *choice, f.ProgramDir);
+//   });
 void CmdTransform(TMainForm&, int) {}
 
 void CmdGrayScale(TMainForm& f, int) {
