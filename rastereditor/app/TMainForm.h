@@ -1,0 +1,116 @@
+#pragma once
+// The raster editor's main window: one raster draw box with its menus, tool
+// bars, status bar and progress bar; the raster's georeference, the file
+// names, the recent files and the save settings.
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "rastereditor/app/commands.h"
+#include "rastereditor/app/config.h"
+#include "rastereditor/app/editorhost.h"
+#include "rastereditor/files/rasterfiles.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+
+namespace kavro::rsurface {
+class TSGDrawBox;
+class TSGDrawBoxWidget;
+}  // namespace kavro::rsurface
+
+namespace kavro::gridell {
+
+class TMainForm : public QMainWindow, public IEditorHost {
+    Q_OBJECT
+public:
+    // `programDir`: where gridell.cfg lies and the dialogs start.
+    explicit TMainForm(const std::string& programDir, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    rsurface::TSGDrawBoxWidget* BoxWidget() const { return boxWidget_; }
+    rsurface::TSGDrawBox& Box() const;
+    QAction* Action(CommandId id) const;
+    QMenu* FileMenu() const { return fileMenu_; }
+    QLabel* Panel(int i) const { return panels_[static_cast<std::size_t>(i)]; }
+    QProgressBar* Progress() const { return progress_; }
+    QToolBar* TopBar() const { return topBar_; }
+    QToolBar* LeftBar() const { return leftBar_; }
+
+    std::string ProgramDir, CfgFile;
+    std::string FileName, OpenDir, SaveDir;
+    LastFileList LastFiles;
+    rastereditor::EditorGeoref Georef;
+    std::string RasterSystem;
+    rastereditor::SaveSettings Save;
+    int EraserSize = 2;
+    int BrushShape = 0;
+    QImage CustomBrush;
+    std::uint8_t CustomBrushAlpha = 0;
+    std::uint8_t BlendMode = 0;
+    std::uint8_t PlaceAlpha = 0;
+    int BlowupFactor = 2;
+
+    // The commands. `path` empty: the file dialog asks.
+    void OpenRaster(const std::string& path = {});
+    void SaveRaster();
+    void NewRaster();
+    void ImageAttributes();
+    void FittingParameters();
+    void Capture();
+    // 0 opaque, 1 transparent colour, 2 the whole picture at PlaceAlpha.
+    void PlacePicture(int how);
+    void DefineSelection();
+    void About();
+    // A whole-raster operation of another part (turns, the 1965/2000
+    // transformation): run with the hourglass and the progress bar; its
+    // message ("" when it succeeded) is shown; the view and the status follow.
+    void RunRasterOperation(const std::function<std::string()>& operation);
+
+    // Raster, elements or georeference differ from what was opened or saved.
+    bool HasChanges() const;
+    // Rebuilds the recent-file items below "E&xit".
+    void UpdateLastFiles();
+    void ReleaseViewButtons();
+    void ShowRasterSize(bool afterOpen);
+
+    // IEditorHost.
+    void StyleWindowClosed() override;
+    void ImageWindowClosed() override {}
+    void TextWindowClosed() override {}
+    void BlockWindowClosed() override {}
+    void RefreshView() override;
+    void AerialWindowClosed() override;
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildCommands();
+    void EditMenuOpening();
+    void MarkUnchanged();
+    void PointerMoved(int x, int y);
+    // The file the user picks, empty when cancelled.
+    std::string ChooseFile(bool open, const std::string& filter, const std::string& dir, const std::string& proposed,
+                           const char* title);
+    void StoreSettings();
+
+    rsurface::TSGDrawBoxWidget* boxWidget_ = nullptr;
+    std::array<QLabel*, 4> panels_{};
+    QProgressBar* progress_ = nullptr;
+    QToolBar* topBar_ = nullptr;
+    QToolBar* leftBar_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    std::map<CommandId, QAction*> actions_;
+    std::size_t savedRaster_ = 0;  // fingerprint of the pixels
+    std::string savedElements_;
+    rastereditor::EditorGeoref savedGeoref_;
+};
+
+}  // namespace kavro::gridell

@@ -1,0 +1,78 @@
+#pragma once
+// The command table of the raster editor's main window (commands.inc) and
+// its handlers.
+#include <span>
+
+namespace kavro::gridell {
+
+class TMainForm;
+
+enum class CommandId {
+#define GRIDELL_COMMAND(id, ...) id,
+#include "rastereditor/app/commands.inc"
+#undef GRIDELL_COMMAND
+};
+
+enum class CommandKind { Menu, Item, Check, Separator, Button, CheckButton };
+enum class CommandState { On, Off, Hidden };
+
+using CommandHandler = void (*)(TMainForm&, int arg);
+
+struct CommandEntry {
+    CommandId id;
+    const char* name;
+    const char* parent;
+    CommandKind kind;
+    const char* caption;
+    const char* key;
+    CommandHandler run;
+    CommandState state;
+    int arg;
+};
+
+std::span<const CommandEntry> Commands();
+const CommandEntry& Command(CommandId id);
+
+void CmdNew(TMainForm&, int);
+void CmdOpen(TMainForm&, int);
+void CmdSave(TMainForm&, int);
+void CmdAttributes(TMainForm&, int);
+void CmdFitting(TMainForm&, int);
+void CmdExit(TMainForm&, int);
+void CmdUndo(TMainForm&, int);
+void CmdCut(TMainForm&, int);
+void CmdCopy(TMainForm&, int);
+void CmdPaste(TMainForm&, int);
+void CmdCopySpecial(TMainForm&, int);
+void CmdPasteSpecial(TMainForm&, int);
+void CmdDelete(TMainForm&, int);
+void CmdSelectAll(TMainForm&, int);
+void CmdDefineSelection(TMainForm&, int);
+void CmdCrop(TMainForm&, int);
+void CmdShowGrid(TMainForm&, int);
+void CmdZoomIn(TMainForm&, int);
+void CmdZoomOut(TMainForm&, int);
+void CmdZoomWindow(TMainForm&, int);
+void CmdScrolling(TMainForm&, int);
+void CmdRealTimeZoom(TMainForm&, int);
+void CmdActualSize(TMainForm&, int);
+void CmdZoomAll(TMainForm&, int);
+void CmdMagnify(TMainForm&, int);
+void CmdBlowup(TMainForm&, int);
+void CmdCapture(TMainForm&, int);
+void CmdPlace(TMainForm&, int);
+// Quarter turns by arg degrees, any angle for 0.
+void CmdRotate(TMainForm&, int);
+void CmdTransform(TMainForm&, int);
+void CmdGrayScale(TMainForm&, int);
+void CmdFlipHorizontal(TMainForm&, int);
+void CmdFlipVertical(TMainForm&, int);
+void CmdGroup(TMainForm&, int);
+void CmdUngroup(TMainForm&, int);
+// arg: 0 all, 1 all keeping copies, 2 the selected, 3 the selected keeping copies.
+void CmdIntegrate(TMainForm&, int);
+void CmdDeleteAllElements(TMainForm&, int);
+void CmdAbout(TMainForm&, int);
+void CmdSelectTool(TMainForm&, int);
+
+}  // namespace kavro::gridell

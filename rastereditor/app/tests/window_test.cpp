@@ -1,0 +1,680 @@
+// The raster editor's main window driven offscreen as a user drives it:
+// menus opened and chosen with keys, dialogs answered with typed values.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWheelEvent>
+#include <functional>
+
+#include "platform/testsupport/keytyping.h"
+#include "platform/testsupport/qt_widgets_environment.h"
+#include "platform/testsupport/temp_folder.h"
+#include "platform/ui/ui.h"
+#include "rastereditor/app/TMainForm.h"
+#include "rastereditor/app/dialogs.h"
+#include "rastereditor/app/tests/fixtures.h"
+#include "rastereditor/surface/drawboxwidget.h"
+#include "rastereditor/surface/tools.h"
+
+using namespace kavro::gridell;
+using namespace kavro::gridell::testing;
+using kavro::rastereditor::EditorGeoref;
+
+namespace {
+
+// Runs `answer` on the first modal window of type D that shows while the
+// caller's next step runs; `answered` counts them. Resetting the handle
+// stops the wait.
+using Waiting = std::shared_ptr<std::function<void()>>;
+template <class D>
+Waiting whenModal(std::function<void(D*)> answer, int* answered = nullptr) {
+    auto poll = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> weak = poll;
+    *poll = [weak, answer, answered] {
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            if (answered) ++*answered;
+            answer(d);
+            if (auto p = weak.lock()) *p = nullptr;
+        } else {
+            QTimer::singleShot(10, [weak] {
+                if (auto p = weak.lock(); p && *p) (*p)();
+            });
+        }
+    };
+    // Kept alive by the test's handle or by the tests' list of waits.
+    static std::vector<Waiting> pending;
+    pending.push_back(poll);
+    QTimer::singleShot(0, [weak] {
+        if (auto p = weak.lock(); p && *p) (*p)();
+    });
+    return poll;
+}
+
+Waiting answerFile(const std::string& path, int* answered = nullptr) {
+    return whenModal<QFileDialog>(
+        [path](QFileDialog* d) {
+            d->selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+        },
+        answered);
+}
+
+// Opens the menus of `path` with the pointer's keys and chooses its last item with Enter.
+void chooseMenu(TMainForm& f, std::initializer_list<CommandId> path) {
+    QAction* first = f.Action(*path.begin());
+    ASSERT_NE(first, nullptr);
+    f.menuBar()->setActiveAction(first);
+    QMenu* menu = first->menu();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    auto it = path.begin();
+    for (++it; it != path.end(); ++it) {
+        QAction* item = f.Action(*it);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled()) << item->text().toStdString();
+        menu->setActiveAction(item);
+        if (item->menu()) {
+            QTest::keyClick(menu, Qt::Key_Right);
+            menu = item->menu();
+            ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        } else {
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    }
+    QApplication::processEvents();
+}
+
+// Selects the box's text and types `text` over it, key by key.
+void retype(QLineEdit* e, const QString& text) {
+    e->window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(e->window()));
+    e->setFocus();
+    QTest::qWait(20);
+    e->selectAll();
+    kavro::testing::typeText(text);
+}
+
+class GridellWindow : public kavro::testing::TempFolderTest {
+public:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        program = path("program");
+        std::filesystem::create_directories(program);
+        std::filesystem::create_directories(path("dane"));
+    }
+    std::unique_ptr<TMainForm> start() {
+        auto f = std::make_unique<TMainForm>(program);
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        QApplication::processEvents();
+        return f;
+    }
+    // A 40 x 30 PNG with its world file and, when asked, two elements.
+    std::string sheet(const std::string& name, bool elements) {
+        const std::string p = path("dane/" + name + ".png");
+        EXPECT_TRUE(PatternRaster(40, 30).save(QString::fromStdString(p), "PNG"));
+        WriteText(path("dane/" + name + ".pgw"), kWorldFile);
+        if (elements) WriteText(path("dane/" + name + ".sga"), TwoLineElements());
+        return p;
+    }
+    void openThroughMenu(TMainForm& f, const std::string& p) {
+        int answered = 0;
+        answerFile(p, &answered);
+        chooseMenu(f, {CommandId::File1, CommandId::Open1});
+        EXPECT_EQ(answered, 1);
+    }
+    std::vector<std::string> shownTexts() const {
+        std::vector<std::string> t;
+        for (const auto& s : ui.shown()) t.push_back(s.message.text);
+        return t;
+    }
+    // The device point over the centre of pixel (c, r).
+    static QPoint overPixel(TMainForm& f, int c, int r) {
+        const kavro::gdi::Point p = f.Box().Transformer.WorldToDevice(kavro::rdraw::TSGPoint{c + 0.5, r + 0.5});
+        return {p.x, p.y};
+    }
+
+    kavro::ui::ScriptedUi ui;
+    kavro::ui::ScopedInstall installed{&ui};
+    std::string program;
+};
+
+}  // namespace
+
+TEST_F(GridellWindow, OpenShowsTheRasterItsMapCoordinatesAndTheRecentFile) {
+    auto f = start();
+    EXPECT_EQ(f->windowTitle().toStdString(), "Gridell - Nowy");
+    EXPECT_EQ(f->Panel(2)->text().toStdString(), "300 x 300");
+    // A "&" in the name is part of the path.
+    const std::string p = sheet("ark&usz", true);
+    openThroughMenu(*f, p);
+    EXPECT_TRUE(ui.shown().empty()) << shownTexts()[0];
+    EXPECT_EQ(f->windowTitle().toStdString(), "Gridell - " + p);
+    EXPECT_EQ(f->Panel(2)->text().toStdString(), "40 X 30");
+    EXPECT_EQ(f->Box().Raster.size(), QSize(40, 30));
+    EXPECT_EQ(f->Georef, (EditorGeoref{0.5, -0.5, 5000, 6050}));
+    EXPECT_EQ(f->Box().Elements.Count(), 2);
+    EXPECT_EQ(f->OpenDir, path("dane"));
+    EXPECT_EQ(f->LastFiles[0], p);
+
+    for (QPoint px : {QPoint(10, 20), QPoint(39, 0)}) {
+        const QPoint at = overPixel(*f, px.x(), px.y());
+        QTest::mouseMove(f->BoxWidget(), at);
+        const auto w = f->Box().Transformer.DeviceToWorld(kavro::gdi::Point{at.x(), at.y()});
+        EXPECT_EQ(f->Panel(0)->text().toStdString(), PointerText(w.X, w.Y, f->Georef));
+        EXPECT_EQ(f->Panel(0)->text().toStdString().rfind(QString("(%1, %2) [").arg(px.x()).arg(px.y()).toStdString(), 0), 0u)
+            << f->Panel(0)->text().toStdString();
+        // Northing first, from the upper-left corner.
+        const double northing = 6050 - 0.5 * w.Y, easting = 5000 + 0.5 * w.X;
+        EXPECT_NEAR(northing, 6050 - 0.5 * (px.y() + 0.5), 0.5);
+        EXPECT_NEAR(easting, 5000 + 0.5 * (px.x() + 0.5), 0.5);
+    }
+
+    // The recent item below "E&xit" shows the "&" and opens the file again.
+    QAction* recent = f->FileMenu()->actions().back();
+    EXPECT_EQ(recent->text().toStdString(), path("dane/ark&&usz.png"));
+    f->Box().FlipHorizontal();
+    ui.queueAnswer(kavro::ui::Button::Yes);
+    recent->trigger();
+    EXPECT_EQ(DifferentPixels(f->Box().Raster, PatternRaster(40, 30)), 0);
+    EXPECT_EQ(f->LastFiles[1], p);
+}
+
+TEST_F(GridellWindow, AFailedOpenKeepsTheRasterAndSaysWhy) {
+    const std::string good = sheet("dobry", true);
+    WriteText(path("dane/zly.png"), "not a picture");
+    const std::string badElements = sheet("elementy", false);
+    WriteText(path("dane/elementy.sga"), "SGA?garbage");
+    struct Case {
+        std::string file;
+        bool fromRecent;
+        const char* says;
+    } cases[] = {
+        {path("dane/zly.png"), false, "zly.png"},
+        {path("dane/brak.png"), true, "brak.png"},
+        {badElements, false, "elementy.sga"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto f = start();
+        openThroughMenu(*f, good);
+        ui.clear();
+        if (c.fromRecent) {
+            f->LastFiles[0] = c.file;
+            f->UpdateLastFiles();
+            for (QAction* a : f->FileMenu()->actions())
+                if (a->data().toString().toStdString() == c.file) {
+                    a->trigger();
+                    break;
+                }
+        } else {
+            openThroughMenu(*f, c.file);
+        }
+        ASSERT_EQ(ui.shown().size(), 1u);
+        EXPECT_NE(ui.shown()[0].message.text.find(c.says), std::string::npos) << ui.shown()[0].message.text;
+        EXPECT_EQ(f->windowTitle().toStdString(), "Gridell - " + good);
+        EXPECT_EQ(DifferentPixels(f->Box().Raster, PatternRaster(40, 30)), 0);
+        EXPECT_EQ(f->Box().Elements.Count(), 2);
+        EXPECT_EQ(f->Georef, (EditorGeoref{0.5, -0.5, 5000, 6050}));
+        EXPECT_EQ(f->FileName, good);
+        EXPECT_FALSE(f->HasChanges());
+        ui.clear();
+        f->close();
+    }
+}
+
+TEST_F(GridellWindow, SaveWritesRasterWorldFileAndElementsThatReopenAlike) {
+    WriteText(program + "/gridell.cfg", "[Save]\nmake_tfw=1\n");
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", true));
+    chooseMenu(*f, {CommandId::Effects1, CommandId::FlipV1});
+    f->Box().Elements.Delete(0);
+    const QImage flipped = f->Box().Raster;
+    const std::string elements = f->Box().Elements.FileBytes();
+
+    // Cancel on the vector elements' notice saves nothing.
+    ui.queueAnswer(kavro::ui::Button::Cancel);
+    int dialogs = 0;
+    Waiting wait = answerFile(path("dane/nic.png"), &dialogs);
+    chooseMenu(*f, {CommandId::File1, CommandId::SaveAs1});
+    QTest::qWait(50);
+    *wait = nullptr;
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(std::filesystem::exists(path("dane/nic.png")));
+
+    ui.clear();
+    ui.queueAnswer(kavro::ui::Button::Ok);
+    const std::string out = path("dane/wynik.png");
+    // The dialog proposes the opened file's name and type.
+    int checked = 0;
+    whenModal<QFileDialog>([](QFileDialog* d) {
+        EXPECT_EQ(d->windowTitle().toStdString(), "Zapisz");
+        EXPECT_TRUE(d->selectedNameFilter().contains("*.png")) << d->selectedNameFilter().toStdString();
+        EXPECT_TRUE(d->selectedFiles().value(0).endsWith("arkusz.png")) << d->selectedFiles().value(0).toStdString();
+    }, &checked);
+    answerFile(out);
+    chooseMenu(*f, {CommandId::File1, CommandId::SaveAs1});
+    EXPECT_EQ(checked, 1);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_NE(ui.shown()[0].message.text.find("Na rysunku są elementy wektorowe."), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(out));
+    EXPECT_TRUE(std::filesystem::exists(path("dane/wynik.pgw")));
+    EXPECT_EQ(ReadText(path("dane/wynik.sga")), elements);
+    EXPECT_EQ(f->SaveDir, path("dane"));
+    EXPECT_FALSE(f->HasChanges());
+    // The caption and the recent files stay those of the opened file.
+    EXPECT_EQ(f->windowTitle().toStdString(), "Gridell - " + path("dane/arkusz.png"));
+    ui.clear();
+    f->close();
+    EXPECT_TRUE(ui.shown().empty());
+
+    auto g = start();
+    openThroughMenu(*g, out);
+    EXPECT_EQ(DifferentPixels(g->Box().Raster, flipped), 0);
+    EXPECT_EQ(g->Georef, (EditorGeoref{0.5, -0.5, 5000, 6050}));
+    EXPECT_EQ(g->Box().Elements.FileBytes(), elements);
+}
+
+TEST_F(GridellWindow, ClosingAsksOnlyAfterChangesAndWritesTheSettings) {
+    const char* question = "Na rysunku zostały wprowadzone zmiany. Czy chcesz zamknąć program?";
+    struct Case {
+        const char* what;
+        std::function<void(GridellWindow&, TMainForm&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", nullptr},
+        {"raster", [](GridellWindow&, TMainForm& f) { chooseMenu(f, {CommandId::Effects1, CommandId::FlipH1}); }},
+        {"georeference",
+         [](GridellWindow&, TMainForm& f) {
+             whenModal<Twpas_dlg>([](Twpas_dlg* d) {
+                 retype(d->InsertX, "7000");
+                 QTest::mouseClick(d->OkButton, Qt::LeftButton);
+             });
+             chooseMenu(f, {CommandId::File1, CommandId::Fitting1});
+         }},
+        {"elements",
+         [](GridellWindow& t, TMainForm& f) {
+             t.ui.queueAnswer(kavro::ui::Button::Yes);
+             chooseMenu(f, {CommandId::Vector1, CommandId::DeleteAll1});
+             t.ui.clear();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(program + "/gridell.cfg");
+        auto f = start();
+        openThroughMenu(*f, sheet("arkusz", true));
+        if (c.change) c.change(*this, *f);
+        ui.clear();
+        if (!c.change) {
+            chooseMenu(*f, {CommandId::File1, CommandId::Exit1});
+            EXPECT_TRUE(ui.shown().empty());
+            EXPECT_FALSE(f->isVisible());
+        } else {
+            ui.queueAnswer(kavro::ui::Button::No);
+            chooseMenu(*f, {CommandId::File1, CommandId::Exit1});
+            ASSERT_EQ(ui.shown().size(), 1u);
+            EXPECT_EQ(ui.shown()[0].message.text, question);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_FALSE(std::filesystem::exists(program + "/gridell.cfg"));
+            // The close box takes the same path.
+            ui.queueAnswer(kavro::ui::Button::Yes);
+            EXPECT_TRUE(f->close());
+            EXPECT_EQ(ui.shown().size(), 2u);
+        }
+        const EditorConfig cfg = ReadEditorConfig(program + "/gridell.cfg");
+        EXPECT_EQ(cfg.LastFiles[0], path("dane/arkusz.png"));
+        ui.clear();
+    }
+}
+
+TEST_F(GridellWindow, RecentFilesSurviveARestart) {
+    auto f = start();
+    const std::string a = sheet("a", false), b = sheet("b", false);
+    openThroughMenu(*f, a);
+    openThroughMenu(*f, a);
+    openThroughMenu(*f, b);
+    f->close();
+    auto g = start();
+    EXPECT_EQ(g->LastFiles[0], b);
+    EXPECT_EQ(g->LastFiles[1], a);
+    EXPECT_EQ(g->LastFiles[2], a);
+    std::vector<std::string> items;
+    bool belowExit = false;
+    for (QAction* x : g->FileMenu()->actions()) {
+        if (belowExit && !x->isSeparator()) items.push_back(x->data().toString().toStdString());
+        if (x == g->Action(CommandId::Exit1)) belowExit = true;
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{b, a, a}));
+}
+
+TEST_F(GridellWindow, FittingParametersRefuseZeroPixelsAndTakeTypedValues) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    int shown = 0;
+    whenModal<Twpas_dlg>(
+        [this](Twpas_dlg* d) {
+            EXPECT_EQ(d->PixelX->text().toStdString(), "0.500000000000000");
+            EXPECT_EQ(d->InsertY->text().toStdString(), "6050.000000000000000");
+            retype(d->PixelX, "0");
+            QTest::mouseClick(d->OkButton, Qt::LeftButton);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(ui.shown().size(), 1u);
+            retype(d->PixelX, "0.25");
+            retype(d->PixelY, "-0.25");
+            // Half a pixel of the typed sizes, only in the boxes.
+            QTest::mouseClick(d->HalfPixel, Qt::LeftButton);
+            EXPECT_EQ(d->InsertX->text().toStdString(), "5000.125000000000000");
+            EXPECT_EQ(d->InsertY->text().toStdString(), "6049.875000000000000");
+            d->InsertX->setFocus();
+            kavro::testing::typeKey(Qt::Key_Return);
+        },
+        &shown);
+    chooseMenu(*f, {CommandId::File1, CommandId::Fitting1});
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(f->Georef, (EditorGeoref{0.25, -0.25, 5000.125, 6049.875}));
+    const QPoint at = overPixel(*f, 1, 1);
+    QTest::mouseMove(f->BoxWidget(), at);
+    const auto w = f->Box().Transformer.DeviceToWorld(kavro::gdi::Point{at.x(), at.y()});
+    EXPECT_EQ(f->Panel(0)->text().toStdString(), PointerText(w.X, w.Y, EditorGeoref{0.25, -0.25, 5000.125, 6049.875}));
+
+    // Cancel keeps what was there.
+    whenModal<Twpas_dlg>([](Twpas_dlg* d) {
+        retype(d->InsertX, "1");
+        QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+    });
+    chooseMenu(*f, {CommandId::File1, CommandId::Fitting1});
+    EXPECT_EQ(f->Georef.InsertX, 5000.125);
+}
+
+TEST_F(GridellWindow, NewRasterOfTypedCentimetresAndFormat) {
+    auto f = start();
+    ASSERT_EQ(f->screen()->logicalDotsPerInchX(), 96);
+    whenModal<TfrmNew>([](TfrmNew* d) {
+        EXPECT_EQ(d->Width->text().toStdString(), "300");
+        EXPECT_FALSE(d->Stretch->isVisible());
+        retype(d->Width, "10");
+        retype(d->Height, "5");
+        QTest::mouseClick(d->Units[2], Qt::LeftButton);
+        QTest::mouseClick(d->Formats[0], Qt::LeftButton);
+        EXPECT_EQ(d->Width->text().toStdString(), "10");
+        EXPECT_EQ(d->Height->text().toStdString(), "5");
+        EXPECT_EQ(d->UnitIndex(), 2);
+        QTest::mouseClick(d->OkButton, Qt::LeftButton);
+    });
+    chooseMenu(*f, {CommandId::File1, CommandId::New1});
+    EXPECT_EQ(f->Box().Raster.size(), QSize(377, 188));
+    EXPECT_EQ(f->Box().Raster.format(), QImage::Format_Mono);
+    EXPECT_EQ(f->windowTitle().toStdString(), "Gridell - Nowy");
+    EXPECT_TRUE(f->FileName.empty());
+
+    // A size that gives no raster is refused.
+    whenModal<TfrmNew>([](TfrmNew* d) {
+        retype(d->Width, "0");
+        QTest::mouseClick(d->OkButton, Qt::LeftButton);
+    });
+    chooseMenu(*f, {CommandId::File1, CommandId::New1});
+    EXPECT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(f->Box().Raster.size(), QSize(377, 188));
+}
+
+TEST_F(GridellWindow, CaptureRefusesEmptyAndInvertedRectanglesAndPastesADraggedOne) {
+    auto f = start();
+    struct Case {
+        const char* what;
+        std::function<void(TfrmCapture*)> gesture;
+        bool refused;
+    } cases[] = {
+        {"right click", [](TfrmCapture* c) { QTest::mouseClick(c, Qt::RightButton, {}, QPoint(30, 30)); }, true},
+        {"lower right to upper left",
+         [](TfrmCapture* c) {
+             QTest::mousePress(c, Qt::LeftButton, {}, QPoint(80, 60));
+             QTest::mouseMove(c, QPoint(20, 10));
+             QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(20, 10));
+         },
+         true},
+        {"dragged",
+         [](TfrmCapture* c) {
+             QTest::mousePress(c, Qt::LeftButton, {}, QPoint(20, 10));
+             QTest::mouseMove(c, QPoint(50, 30));
+             QTest::mouseMove(c, QPoint(70, 35));
+             QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(70, 35));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.clear();
+        f->Box().ClearSelection();
+        whenModal<TfrmCapture>(c.gesture);
+        chooseMenu(*f, {CommandId::Insert1, CommandId::Capture1});
+        EXPECT_FALSE(f->isMinimized());
+        if (c.refused) {
+            ASSERT_EQ(ui.shown().size(), 1u);
+            EXPECT_EQ(ui.shown()[0].message.text, "Błąd przy wyborze prostokąta. Spróbuj raz jeszcze!");
+            EXPECT_FALSE(f->Box().FloatSel);
+        } else {
+            EXPECT_TRUE(ui.shown().empty());
+            ASSERT_TRUE(f->Box().FloatSel);
+            EXPECT_EQ(f->Box().FloatSel->Bitmap.size(), QSize(50, 25));
+        }
+    }
+}
+
+TEST_F(GridellWindow, PlacingAPictureKeepsTheGeoreferenceAndTheFileName) {
+    auto f = start();
+    const std::string opened = sheet("arkusz", false);
+    openThroughMenu(*f, opened);
+    const std::string stamp = path("dane/znak.png");
+    PatternRaster(6, 4).save(QString::fromStdString(stamp), "PNG");
+    WriteText(path("dane/znak.pgw"), "2\n0\n0\n-2\n1\n1\n");
+    for (CommandId item : {CommandId::Place1, CommandId::PlaceColour1, CommandId::PlaceAlpha1}) {
+        answerFile(stamp);
+        chooseMenu(*f, {CommandId::Insert1, item});
+        auto* tool = dynamic_cast<kavro::rsurface::TDrawBitmapAction*>(f->Box().CurrentAction());
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->Stamp.size(), QSize(6, 4));
+        EXPECT_EQ(tool->Transparent, item == CommandId::PlaceColour1);
+        EXPECT_EQ(f->Georef, (EditorGeoref{0.5, -0.5, 5000, 6050}));
+        EXPECT_EQ(f->FileName, opened);
+    }
+}
+
+TEST_F(GridellWindow, DefineSelectionPresetsTheRasterAndSelectsTheTypedRectangle) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    whenModal<TfrmDefineSel>([](TfrmDefineSel* d) {
+        EXPECT_EQ(d->X2->text().toStdString(), "40");
+        EXPECT_EQ(d->Y2->text().toStdString(), "30");
+        retype(d->X1, "5");
+        retype(d->Y1, "6");
+        retype(d->X2, "15");
+        retype(d->Y2, "26");
+        QTest::mouseClick(d->OkButton, Qt::LeftButton);
+    });
+    chooseMenu(*f, {CommandId::Edit1, CommandId::DefineSel1});
+    ASSERT_TRUE(f->Box().FloatSel);
+    EXPECT_EQ(f->Box().FloatSel->Bounds(), QRect(5, 6, 10, 20));
+    EXPECT_EQ(f->Panel(3)->text().toStdString(), "Pozycja: (5, 6); Rozmiar: (10 x 20)");
+    // The dialog shows that selection again; cropping to it sizes the raster.
+    whenModal<TfrmDefineSel>([](TfrmDefineSel* d) {
+        EXPECT_EQ(d->X1->text().toStdString(), "5");
+        EXPECT_EQ(d->Y2->text().toStdString(), "26");
+        QTest::keyClick(d->X1, Qt::Key_Escape);
+    });
+    chooseMenu(*f, {CommandId::Edit1, CommandId::DefineSel1});
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Crop1});
+    EXPECT_EQ(f->Box().Raster.size(), QSize(10, 20));
+    EXPECT_EQ(f->Panel(2)->text().toStdString(), "10 X 20");
+}
+
+TEST_F(GridellWindow, MagnificationAndZoomSteps) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    chooseMenu(*f, {CommandId::View1, CommandId::Magnify1, CommandId::MagnifyX10});
+    EXPECT_EQ(f->Box().PixelSize(), 10);
+    f->Action(CommandId::TbScrolling)->trigger();
+    EXPECT_TRUE(f->Action(CommandId::TbScrolling)->isChecked());
+    chooseMenu(*f, {CommandId::View1, CommandId::ZoomOut1});
+    EXPECT_FALSE(f->Action(CommandId::TbScrolling)->isChecked());
+    EXPECT_EQ(f->Action(CommandId::ZoomIn1)->text().toStdString(), "Powiększ ( + )");
+    // The wheel: down zooms in, up zooms out.
+    const double before = f->Box().Transformer.Scale;
+    const QPoint mid(f->BoxWidget()->width() / 2, f->BoxWidget()->height() / 2);
+    QWheelEvent down(mid, f->BoxWidget()->mapToGlobal(mid), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f->BoxWidget(), &down);
+    EXPECT_GT(f->Box().Transformer.Scale, before);
+    QWheelEvent up(mid, f->BoxWidget()->mapToGlobal(mid), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f->BoxWidget(), &up);
+    QApplication::sendEvent(f->BoxWidget(), &up);
+    EXPECT_LT(f->Box().Transformer.Scale, before);
+    chooseMenu(*f, {CommandId::View1, CommandId::BlowUp1, CommandId::BlowUpF5});
+    EXPECT_EQ(f->BlowupFactor, 5);
+    EXPECT_TRUE(f->Action(CommandId::BlowUpF5)->isChecked());
+    EXPECT_FALSE(f->Action(CommandId::BlowUpF2)->isChecked());
+}
+
+TEST_F(GridellWindow, EditMenuFollowsTheUndoListAndTheSelection) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    QMenu* edit = f->Action(CommandId::Edit1)->menu();
+    const auto opened = [&] {
+        f->menuBar()->setActiveAction(f->Action(CommandId::Edit1));
+        EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->isVisible(); }));
+    };
+    opened();
+    EXPECT_EQ(f->Action(CommandId::Undo1)->text().toStdString(), "Cannot Undo");
+    EXPECT_FALSE(f->Action(CommandId::Undo1)->isEnabled());
+    EXPECT_FALSE(f->Action(CommandId::Copy1)->isEnabled());
+    EXPECT_FALSE(f->Action(CommandId::Crop1)->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    f->menuBar()->setActiveAction(nullptr);
+
+    chooseMenu(*f, {CommandId::Effects1, CommandId::FlipV1});
+    opened();
+    EXPECT_EQ(f->Action(CommandId::Undo1)->text().toStdString(), "Undo");
+    EXPECT_TRUE(f->Action(CommandId::Undo1)->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    f->menuBar()->setActiveAction(nullptr);
+    // With a selection the item follows the selection's own steps.
+    chooseMenu(*f, {CommandId::Edit1, CommandId::SelectAll1});
+    opened();
+    EXPECT_EQ(f->Action(CommandId::Undo1)->text().toStdString(), "Cannot Undo");
+    EXPECT_TRUE(f->Action(CommandId::Copy1)->isEnabled());
+    EXPECT_TRUE(f->Action(CommandId::Crop1)->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    f->menuBar()->setActiveAction(nullptr);
+    f->Box().ClearSelection();
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1});
+    EXPECT_EQ(DifferentPixels(f->Box().Raster, PatternRaster(40, 30)), 0);
+    EXPECT_FALSE(f->HasChanges());
+}
+
+TEST_F(GridellWindow, GeoFileDataPresetFromTheFileAndWritten) {
+    WriteText(program + "/gridell.cfg", "[Save]\nmake_geo=1\n");
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    f->RasterSystem = "PUWG2000S6";
+    whenModal<Tdane_geo_dlg>([](Tdane_geo_dlg* d) {
+        EXPECT_EQ(d->System->currentText().toStdString(), "PUWG2000S6");
+        EXPECT_EQ(d->Teryt->text().toStdString(), "wynik");
+        retype(d->Precinct, "Obreb");
+        QTest::mouseClick(d->OkButton, Qt::LeftButton);
+    });
+    answerFile(path("dane/wynik.png"));
+    chooseMenu(*f, {CommandId::File1, CommandId::SaveAs1});
+    const std::string geo = ReadText(path("dane/wynik.geo"));
+    EXPECT_NE(geo.find("Obreb"), std::string::npos) << geo;
+    EXPECT_NE(geo.find("PUWG2000S6"), std::string::npos) << geo;
+}
+
+TEST_F(GridellWindow, OtherPartsCommandsStayDisabledAndWindowsFitTheScreen) {
+    auto f = start();
+    for (CommandId id : {CommandId::Scan1, CommandId::Transform1, CommandId::Rotate90, CommandId::RotateAny,
+                         CommandId::Settings1, CommandId::PrintPreview1, CommandId::Magnifier1, CommandId::TbEraser})
+        EXPECT_FALSE(f->Action(id)->isEnabled()) << f->Action(id)->text().toStdString();
+    EXPECT_FALSE(f->Action(CommandId::PlaceBlend1)->isVisible());
+    EXPECT_EQ(f->Action(CommandId::Transform1)->text().toStdString(), "Transformacja rastra 65 <> 2000");
+    EXPECT_EQ(f->Action(CommandId::TbSave)->toolTip().toStdString(), "Zapisz jako");
+    EXPECT_TRUE(f->Action(CommandId::TbSelect)->isChecked());
+    const QSize screen(1366, 768);
+    EXPECT_TRUE(f->minimumSizeHint().width() <= screen.width() && f->minimumSizeHint().height() <= screen.height());
+    TfrmNew n;
+    Twpas_dlg w(EditorGeoref{0.1, -0.1, 7498765.43, 5712345.67});
+    TfrmDefineSel s;
+    TfrmAbout a;
+    Tdane_geo_dlg g;
+    for (QDialog* d : std::initializer_list<QDialog*>{&n, &w, &s, &a, &g}) {
+        const QSize h = d->sizeHint();
+        EXPECT_TRUE(h.width() <= screen.width() && h.height() <= screen.height()) << d->windowTitle().toStdString();
+    }
+    // The fitting dialog's boxes show the whole 15 decimals.
+    EXPECT_EQ(w.InsertX->text().toStdString(), "7498765.430000000000000");
+    w.show();
+    EXPECT_GE(w.InsertX->width(), w.InsertX->fontMetrics().horizontalAdvance(w.InsertX->text()));
+}
+
+TEST_F(GridellWindow, RasterOperationsShowTheirMessageTheNewSizeAndCountAsChanges) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    bool barShown = false;
+    f->RunRasterOperation([&] {
+        barShown = f->Progress()->isVisible();
+        f->Box().Raster = f->Box().Raster.copy(0, 0, 30, 40);
+        f->Georef.InsertX = 7000;
+        return std::string();
+    });
+    EXPECT_TRUE(barShown);
+    EXPECT_FALSE(f->Progress()->isVisible());
+    EXPECT_TRUE(ui.shown().empty());
+    EXPECT_EQ(f->Panel(2)->text().toStdString(), "30 X 40");
+    EXPECT_TRUE(f->HasChanges());
+
+    // A refusal is shown; a failure leaves neither the bar nor the hourglass.
+    f->RunRasterOperation([] { return std::string("Raster nie ma georeferencji."); });
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.text, "Raster nie ma georeferencji.");
+    EXPECT_THROW(f->RunRasterOperation([]() -> std::string { throw std::runtime_error("x"); }), std::runtime_error);
+    EXPECT_FALSE(f->Progress()->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(GridellWindow, ImageAttributesStretchTheOldPictureWithAnUndoStep) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    const QImage old = f->Box().Raster;
+    whenModal<TfrmNew>([](TfrmNew* d) {
+        EXPECT_EQ(d->windowTitle().toStdString(), "Atrybuty");
+        EXPECT_TRUE(d->Stretch->isVisible());
+        EXPECT_EQ(d->FormatIndex(), 6);  // the PNG reads as 32 bits
+        retype(d->Width, "80");
+        retype(d->Height, "60");
+        QTest::mouseClick(d->Stretch, Qt::LeftButton, {}, QPoint(8, d->Stretch->height() / 2));
+        EXPECT_TRUE(d->Stretch->isChecked());
+        QTest::mouseClick(d->OkButton, Qt::LeftButton);
+    });
+    chooseMenu(*f, {CommandId::File1, CommandId::Attributes1});
+    ASSERT_EQ(f->Box().Raster.size(), QSize(80, 60));
+    for (QPoint p : {QPoint(0, 0), QPoint(7, 3), QPoint(39, 29)})
+        EXPECT_EQ(QColor(f->Box().Raster.pixel(2 * p.x() + 1, 2 * p.y() + 1)).name().toStdString(), QColor(old.pixel(p)).name().toStdString()) << p.x() << "," << p.y();
+    EXPECT_EQ(f->Georef, (EditorGeoref{0.5, -0.5, 5000, 6050}));
+    EXPECT_TRUE(f->HasChanges());
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1});
+    EXPECT_EQ(DifferentPixels(f->Box().Raster, old), 0);
+}
