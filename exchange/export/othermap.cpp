@@ -134,9 +134,25 @@ OtherMapCopyResult CopyToOtherMap(Ttabele& source, const ExportDialogState& stat
         std::vector<std::string> names;
         for (const ExportLayerRow& row : state.Rows)
             if (row.Selected && !row.IsPointsRow) names.push_back(row.Name);
-        const std::vector<kavro::edits::CopyLayerPlan> plans = kavro::edits::PrepareCopyLayers(source, *target, names);
+        std::vector<kavro::edits::CopyLayerPlan> plans = kavro::edits::PrepareCopyLayers(source, *target, names);
         bool frameClosed = false;
-        for (const kavro::edits::CopyLayerPlan& p : plans) {
+        for (kavro::edits::CopyLayerPlan& p : plans) {
+            // A layer with a data set keeps its rows: the target layer gets a
+            // set of the same kind when it has none.
+            if (p.State == kavro::edits::CopyLayerState::Ready && (p.SourcePointSet || p.SourceObjectSet) &&
+                !p.TargetPointSet && !p.TargetObjectSet && setFields(*target, p.Target).empty()) {
+                if (!frameClosed && env.CloseDataSetFrame) env.CloseDataSetFrame();
+                frameClosed = true;
+                const int kind = p.Kind == "d"   ? kavro::datasets::ParcelSet
+                                 : p.Kind == "u" ? kavro::datasets::LandUseSet
+                                 : p.Kind == "b" ? kavro::datasets::BuildingSet
+                                 : p.SourcePointSet ? kavro::datasets::PointSet
+                                                    : kavro::datasets::ObjectSet;
+                if (CreateLayerDataSet(*target, p.Target, kind)) {
+                    p.TargetPointSet = p.SourcePointSet;
+                    p.TargetObjectSet = p.SourceObjectSet;
+                }
+            }
             if (p.State == kavro::edits::CopyLayerState::KindsDiffer) inform("Rozne typy warstw : " + p.Name);
             if (p.State == kavro::edits::CopyLayerState::KindExists) inform("Warstwa o tym typie istnieje");
             if (p.State == kavro::edits::CopyLayerState::Ready &&
