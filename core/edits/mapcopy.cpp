@@ -639,6 +639,10 @@ std::vector<CopyLayerPlan> PrepareCopyLayers(Ttabele& source, Ttabele& target, c
             bool taken = false;
             if (!p.Kind.empty())
                 for (const LayerRow& t : to) taken = taken || CopyLayerKind(t.TypW) == p.Kind;
+            // The new layer with its order and codes in one transaction; a
+            // kind is given to it after that, by edits of its own.
+            std::optional<PointMapScope> scope;
+            if (!taken) scope.emplace(target);
             if (taken) {
                 p.State = CopyLayerState::KindExists;
             } else if (std::int32_t nr = 0; AddLayer(target, name, s->Colour, s->LineType, nr)) {
@@ -654,6 +658,8 @@ std::vector<CopyLayerPlan> PrepareCopyLayers(Ttabele& source, Ttabele& target, c
                     }
                     for (std::int32_t code : codes) AddCodeLayerRow(target, code, nr);
                 }
+                scope->commit();
+                scope.reset();
                 const bool made = p.Kind == "d"   ? MakeParcelLayer(target, name)
                                   : p.Kind == "u" ? MakeLandUseLayer(target, name)
                                   : p.Kind == "b" ? MakeBuildingLayer(target, name)

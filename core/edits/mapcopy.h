@@ -3,8 +3,9 @@
 // the layers (made in the target when missing), their points, their objects
 // with the points their vertices use, their texts and their data-set rows.
 //
-// PrepareCopyLayers finds or makes the target layers, each change an edit of
-// its own; CopyMapRows then writes every row in one ImportBatch on the
+// PrepareCopyLayers finds or makes the target layers: a new layer with its
+// order and codes is one edit, its kind (parcels, land use, buildings)
+// another; CopyMapRows then writes every row in one ImportBatch on the
 // target, so the rows arrive whole or not at all.
 #include <cstdint>
 #include <functional>

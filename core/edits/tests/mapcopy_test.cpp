@@ -166,6 +166,27 @@ TEST_F(MapCopyTest, MarkedOnlyTakesMarkedObjectsAndNoTextsAndTextsTakeTheTargets
     EXPECT_DOUBLE_EQ(q.asFloat(4), 7.0);
 }
 
+TEST_F(MapCopyTest, ASymbolComesWithItsTextOnTheTargetsPoints) {
+    const std::int32_t symbol = store('S', {at(1), at(2)}, 2);
+    insert(mapFile("n"), {{"Warstwa", Value(2)}, {"X", Value(0.0)}, {"Y", Value(5.0)}, {"W", Value(2.5)},
+                          {"D", Value(1.0)}, {"Kat", Value(0.0)}, {"Napis", Value("S1")}, {"Font", Value("ArialN")},
+                          {"Max_x", Value(1.0)}, {"Max_y", Value(6.0)}, {"Min_x", Value(-1.0)}, {"Min_y", Value(4.0)},
+                          {"Id_o", Value(symbol)}, {"typ_o", Value("S")}});
+    const MapCopyResult r = copy({"Linie"});
+    EXPECT_EQ(r.Objects, 1) << "the symbol, through its text only";
+    EXPECT_EQ(r.Texts, 1);
+    kavro::db::Query q(project());
+    q.exec("SELECT n.typ_o, o.Typ, o.Id FROM \"T2.map/n.db\" n JOIN \"T2.map/o.db\" o ON o.Id_o = n.Id_o");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asString(0), "S");
+    EXPECT_EQ(q.asString(1), "S");
+    kavro::db::Query v(project());
+    v.exec("SELECT p.Numer FROM \"T2.map/l.db\" l JOIN \"T2.db\" p ON p.Id_p = l.Id_p ORDER BY l.Id");
+    std::vector<std::string> numbers;
+    while (v.next()) numbers.push_back(v.asString(0));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2"})) << "the symbol's vertices name the copied points";
+}
+
 TEST_F(MapCopyTest, LayersOfAnotherKindOrOfAKindTheTargetHasAreNotCopied) {
     addLayer(3, "Działki", "d");
     addLayer(4, "Budynki", "b");
