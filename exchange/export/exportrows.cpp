@@ -113,6 +113,7 @@ std::optional<ExportModeLayout> LayoutForMode(const std::string& mode) {
         l.Built = true;
     } else if (mode == "innam") {
         l = layout("innam", "Export do mapy", "Kod obiektów", "Plik EwMapa'y");
+        l.Built = true;
     } else if (mode == "etango") {
         l = layout("etango", "Export do TANGO", "Kod ob.", "Plik EwMapa'y");
         l.ShowCode = true;

@@ -80,6 +80,10 @@
 #include "map/control/labeltexts.h"
 #include "map/control/leaders.h"
 #include "shell/mainwindow/pointtableform.h"
+#include "shell/mainwindow/projectdock.h"
+#include "project/tree/Tfrmprojekf.h"
+#include "project/tree/projecttree.h"
+#include "project/tree/rootprojectfoldernode.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/textcompare.h"
 #include "shell/mainwindow/toolplacement.h"
@@ -547,7 +551,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::GeoInfo2, CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1,
     CommandId::Microstationv21,
     CommandId::EWMapa1, CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19,
-    CommandId::TBItem16, CommandId::tb_imp_pocket_kavro, CommandId::SWING1};
+    CommandId::TBItem16, CommandId::tb_imp_pocket_kavro, CommandId::SWING1, CommandId::Doinnejmapy1};
 
 bool TMapForm::RoutesMainCommand(CommandId id) const {
     if (!content_) return false;
@@ -736,6 +740,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::EWMapa1:
         case CommandId::EWMapa2:
         case CommandId::InRoads1:
+        case CommandId::Doinnejmapy1:
         case CommandId::Nobel1: {
             // The export dialog in mode "gi", "gi26", "dxf", "mi", "etango", "imi", "ew", "ewi" or "inroads", its range
             // test on this window's view.
@@ -749,6 +754,36 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             env.NobelFile = ProgramBinFile("nobel.ini");
             env.AreaDecimals = GlobalOptions ? GlobalOptions->AreaDecimals : 0;
             env.AreaUnit = GlobalOptions ? GlobalOptions->AreaUnit : std::string("m2");
+            if (id == CommandId::Doinnejmapy1) {
+                // The target table is chosen in "Projekty"; a table of another
+                // project opens with options of its own.
+                QPointer<TMainForm> main = qobject_cast<TMainForm*>(window());
+                env.ChooseTargetTable = [main](QWidget* parent) -> std::optional<kavro::exchange::OtherMapTarget> {
+                    kavro::project::TreeContext c;
+                    c.Options = GlobalOptions;
+                    c.ProjectTables = &ProjectTableList;
+                    c.ProjectsDir = ProjectsDir;
+                    c.InitIni = ProgramBinFile("init.INI");
+                    c.User = CurrentUser;
+                    c.CharacterCodes = UseCharacterCodes;
+                    c.Codes = CodeDictionary;
+                    Tfrmproject2 d(std::move(c), parent);
+                    if (d.exec() != QDialog::Accepted) return std::nullopt;
+                    kavro::exchange::OtherMapTarget t;
+                    d.GetSelectedProjectFolder(t.ProjectFolder);
+                    d.GetSelectedTableName(t.TableName);
+                    return t;
+                };
+                if (GlobalOptions) env.SessionOptions = std::make_shared<const Topcja>(*GlobalOptions);
+                env.CloseDataSetFrame = [main] {
+                    if (main && CurrentDataSetFrame()) FreeDataSetPanel(*main);
+                };
+                env.RefreshProjectTree = [main] {
+                    if (!main) return;
+                    if (Tfrmprojekf* frame = ProjectTreeFrame(*main))
+                        if (auto* root = frame->Tree().Root()) root->Refresh();
+                };
+            }
             const std::string geoInfo = GeoInfoExportMode(GlobalOptions ? GlobalOptions->CodeSet : 0);
             if (id == CommandId::GeoInfo2 && geoInfo.empty()) return true;
             const char* mode = id == CommandId::GeoInfo2    ? geoInfo.c_str()
@@ -759,6 +794,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
                                : id == CommandId::EWMapa2    ? "ewi"
                                : id == CommandId::InRoads1   ? "inroads"
                                : id == CommandId::Nobel1     ? "nobel"
+                               : id == CommandId::Doinnejmapy1 ? "innam"
                                                              : "imi";
             if (kavro::exchange::Tfrmexpms::CreateForMode(mode, c.Table(), view, env, this)) {
                 // Objects read onto a layer: the legend and the whole map anew.

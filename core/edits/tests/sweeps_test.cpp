@@ -60,6 +60,7 @@
 #include "core/edits/layerrows.h"
 #include "core/edits/leaders.h"
 #include "core/edits/mapcoordinates.h"
+#include "core/edits/mapcopy.h"
 #include "core/edits/maprepair.h"
 #include "core/edits/mapscale.h"
 #include "core/edits/maptexts.h"
@@ -84,6 +85,7 @@
 #include "core/pointstore/pointstore.h"
 #include "core/pointtable/pointtablecontroller.h"
 #include "core/pointtable/renumber.h"
+#include "core/store/Tlisttabele.h"
 #include "core/store/maptables.h"
 #include "core/store/testsupport/mapconsistency.h"
 #include "core/store/tablefiles.h"
@@ -117,6 +119,28 @@ void storeNew(Ttabele& t, char typ, const std::vector<VertexEntry>& entries, std
     t.VertexCount = static_cast<int>(entries.size());
     double area = 0;
     t.StoreObject(-1, layer, 257, typ, dataSet, area);
+}
+
+// Another table of the project whose layers are copied into the sweep's: the
+// sweep map again, and a layer "Nowe" with a line on points 1 and 9.
+void makeCopySource(Ttabele& t) {
+    const std::string folder = t.ProjectFolder();
+    if (!CreatePointTable(folder, "Zrodlo")) throw std::runtime_error("no source table");
+    std::filesystem::create_directories(folder + "/Zrodlo.map");
+    if (!CreateMapTables(folder, "Zrodlo")) throw std::runtime_error("no source map");
+    ScopedTable s(*t.TableList(), "Zrodlo");
+    if (!s) throw std::runtime_error("the source table did not open");
+    const SweepMap m = kavro::store::testing::FillSweepMap(*s);
+    s->Opis.append();
+    s->LayerFields.Nr->setInteger(5);
+    s->LayerFields.Nazwa->setString("Nowe");
+    s->LayerFields.Typ_w->setString("");
+    s->LayerFields.Zbior->setBool(false);
+    s->LayerFields.Typ_z->setBool(false);
+    s->LayerFields.Widoczna->setBool(true);
+    if (s->LayerFields.Kolej) s->LayerFields.Kolej->setInteger(5);
+    s->Opis.post();
+    storeNew(*s, 'o', {m.at(1), m.at(9)}, 5);
 }
 void setPointXY(Ttabele& t, std::int32_t id, double x, double y) {
     Table p = t.Points.openAnother();
@@ -1081,6 +1105,18 @@ std::vector<Edit> edits(Group group) {
                  n.post();
              }
          }},
+        // The copy of layers from another table of the project.
+        {"CopyLayers", "PrepareCopyLayers of a new layer, then CopyMapRows of it and of \"Linie\"",
+         [](T& t, const M&, int stage) {
+             ScopedTable source(*t.TableList(), "Zrodlo");
+             if (!source) throw std::runtime_error("no source table");
+             const auto plans = kavro::edits::PrepareCopyLayers(*source, t, {"Linie", "Nowe"});
+             if (stage < 2) return;
+             kavro::edits::Tid_2_id ids;
+             if (kavro::edits::CopyMapRows(*source, t, plans, {}, ids).Objects != 1)
+                 throw std::runtime_error("the new layer's line was not copied");
+         },
+         2, [](T& t, const M&) { makeCopySource(t); }},
         // The importers' layers and point columns.
         {"EnsureImportLayer", "EnsureImportLayer of a new layer",
          [](T& t, const M&, int) {
@@ -1722,6 +1758,8 @@ const std::map<std::string, std::vector<std::string>>& sweptOperations() {
         {"DetachPoint", {"DetachPoint"}},
         {"EditorPointBatch", {"EditorPointBatch"}},
         {"EnsureImportLayer", {"EnsureImportLayer"}},
+        {"PrepareCopyLayers", {"CopyLayers"}},
+        {"CopyMapRows", {"CopyLayers"}},
         {"FillDataSetColumn", {"FillDataSetColumn"}},
         {"FindOrAddSegment", {"FindOrAddSegment"}},
         {"ImportBatch", {"ImportBatch"}},
@@ -1827,6 +1865,7 @@ const std::set<std::string>& readingFunctions() {
         "LeaderOfText",         "LoadEditorObject",    "ObjectOutline",     "PointNumberInUse",
         "PointsNumbered",       "ReadLeaderText",      "ReadObjectChain",   "ReadPointValues",
         "ReadTriangles",        "SummariseLandUseInParcel", "SummariseLandUseInParcels", "VisibleBoundaryKinds",
+        "UserPointColumns",
     };
     return readers;
 }

@@ -63,8 +63,9 @@ TEST_F(ExportDialogTest, LayoutsOfEveryMode) {
         EXPECT_FALSE(l->Caption.empty()) << mode;
         EXPECT_EQ(l->ActionCaption, l->Import ? "&Importuj" : "&Eksportuj") << mode;
         EXPECT_EQ(l->Built, mode == "dxf" || mode == "mi" || mode == "imi" || mode == "etango" || mode == "ew" ||
-                                mode == "inroads" || mode == "ewi" || mode == "nobel" || mode == "gi" || mode == "gi26")
-            << "only the DXF, MIF, TANGO, EWMAPA, Nobel and GEO-INFO runs are built";
+                                mode == "inroads" || mode == "ewi" || mode == "nobel" || mode == "gi" || mode == "gi26" ||
+                                mode == "innam")
+            << "only the DXF, MIF, TANGO, EWMAPA, Nobel, GEO-INFO runs and the copy to another map are built";
     }
     EXPECT_FALSE(LayoutForMode("DXF")) << "modes are compared exactly";
     EXPECT_EQ(LayoutForMode("dxf")->TargetHeading, "Warstwa Auto Cad'a");

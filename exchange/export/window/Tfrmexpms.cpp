@@ -735,6 +735,8 @@ void Tfrmexpms::BitBtn1Click() {
             state_.OutputFile = d.selectedFiles().front().toStdString();
             exportGeoInfo(state_.OutputFile);
         }
+    } else if (state_.Mode == "innam") {
+        CopyToOtherMap();
     } else if (state_.Mode == "etango") {
         QFileDialog d(this);
         d.setAcceptMode(QFileDialog::AcceptSave);
@@ -754,6 +756,53 @@ void Tfrmexpms::BitBtn1Click() {
     saveSettings();
     closed_ = true;
     accept();
+}
+
+void Tfrmexpms::CopyProgressTick() {
+    if (copyProgress_ && copyTicks_ % 20 == 0) {
+        QProgressBar* m = copyProgress_->m;
+        if (copyTicks_ > m->maximum()) {
+            m->setMaximum(m->maximum() + 100);
+            m->setMinimum(copyTicks_);
+        }
+        m->setValue(copyTicks_);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    ++copyTicks_;
+}
+
+void Tfrmexpms::CopyToOtherMap() {
+    hide();
+    state_.Cancelled = false;
+    copyTicks_ = 0;
+    std::unique_ptr<Tfrmsigi> progress;
+    OtherMapCopyEnvironment run;
+    run.Choose = [this]() -> std::optional<OtherMapTarget> {
+        if (!env_.ChooseTargetTable) return std::nullopt;
+        return env_.ChooseTargetTable(parentWidget());
+    };
+    run.BaseOptions = env_.SessionOptions.get();
+    run.Inform = [](const std::string& text) { kavro::ui::showInformation(text); };
+    run.CloseDataSetFrame = env_.CloseDataSetFrame;
+    run.Started = [&] {
+        progress = std::make_unique<Tfrmsigi>(nullptr, parentWidget());
+        progress->setWindowTitle(QString::fromUtf8("Eksportuje...."));
+        progress->lt->setText(QString::fromUtf8("Eksportuje...."));
+        progress->show();
+        copyProgress_ = progress.get();
+    };
+    run.Stage = [&](const std::string& label) {
+        if (progress) progress->lt->setText(QString::fromStdString(label));
+    };
+    run.Tick = [this] { CopyProgressTick(); };
+    run.Stop = [this] { return state_.Cancelled; };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    lastCopy_ = kavro::exchange::CopyToOtherMap(table_, state_, run);
+    QApplication::restoreOverrideCursor();
+    copyProgress_ = nullptr;
+    progress.reset();
+    if (!lastCopy_.Error.empty()) kavro::ui::showError(lastCopy_.Error);
+    if (env_.RefreshProjectTree) env_.RefreshProjectTree();
 }
 
 void Tfrmexpms::exportMif() {

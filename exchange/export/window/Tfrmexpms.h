@@ -3,11 +3,12 @@
 // layers: the layer grid with its targets and colours, the options of the
 // mode, the range of the export and, in mode "dxf", the line types. Its
 // action button runs the mode's writer (built: "dxf", "mi", "imi", "etango", "ew",
-// "inroads", "ewi", "nobel", "gi", "gi26"); both buttons keep
+// "inroads", "ewi", "nobel", "gi", "gi26", "innam"); both buttons keep
 // the settings in export.ini.
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "exchange/export/exportrows.h"
 #include "exchange/export/exportsettings.h"
 #include "exchange/export/msparameters.h"
+#include "exchange/export/othermap.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -42,6 +44,12 @@ struct ExportDialogEnvironment {
     std::string NobelFile{};       // <ProgramDir>/bin/nobel.ini
     int AreaDecimals = 0;          // areas of the GEO-INFO files
     std::string AreaUnit = "m2";   // "ha", " a" or "m2"
+    // Mode "innam": "Projekty", the options a table of another project
+    // starts from, the data window's closing and the project tree's refresh.
+    std::function<std::optional<OtherMapTarget>(QWidget* parent)> ChooseTargetTable{};
+    std::shared_ptr<const Topcja> SessionOptions{};
+    std::function<void()> CloseDataSetFrame{};
+    std::function<void()> RefreshProjectTree{};
 };
 
 // The open dialog of "imi" (its name filter; several files); empty: the
@@ -72,6 +80,12 @@ public:
 
     void BitBtn1Click();
     void CancelBtnClick();
+    // Mode "innam": the layers into the map of a table chosen in "Projekty".
+    void CopyToOtherMap();
+    // One item of the copy handled: every 20th shows on the progress form.
+    void CopyProgressTick();
+    // The last copy's outcome (mode "innam").
+    const OtherMapCopyResult& LastCopy() const { return lastCopy_; }
 
     // Controls, by the names of the form.
     QTableWidget* grid = nullptr;
@@ -140,6 +154,9 @@ private:
     bool filling_ = false;
     bool closed_ = false;
     int imported_ = 0;  // objects stored by "imi"
+    OtherMapCopyResult lastCopy_;
+    int copyTicks_ = 0;
+    class Tfrmsigi* copyProgress_ = nullptr;
 };
 
 }  // namespace kavro::exchange
