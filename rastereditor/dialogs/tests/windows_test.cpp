@@ -70,7 +70,7 @@ TEST_F(EffectWindowTest, CancelledWindowsLeaveTheTarget) {
         typeKey(Qt::Key_Escape);
     });
     EXPECT_FALSE(ShowBrightnessWindow(nullptr, box_));
-    WhenShown<TfrmApplyMore>([this](TfrmApplyMore* w) {
+    WhenShown<TfrmApplyMore>([](TfrmApplyMore* w) {
         OpenPage(w->Pages, 0);
         w->Contrast->setFocus();
         typeKey(Qt::Key_End);
@@ -159,7 +159,7 @@ TEST_F(EffectWindowTest, InvertOnAMovedSelectionAndBack) {
     box_.SetSelectionPosition(QPoint(3, 2), false);
     const QImage raster = box_.Raster.copy();
     const QImage sel = box_.FloatSel->Bitmap.copy();
-    WhenShown<TfrmApplyMore>([this, sel](TfrmApplyMore* w) {
+    WhenShown<TfrmApplyMore>([sel](TfrmApplyMore* w) {
         EXPECT_EQ(Difference(Shown(w->Preview), sel), "");
         OpenPage(w->Pages, 3);
         w->InvertBtn->setFocus();
