@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QRadioButton>
@@ -232,6 +233,37 @@ TEST_F(EffectWindowTest, RotationPosition9TurnsAQuarterCounterClockwise) {
     EXPECT_EQ(box_.RasterStepCount(), 1);
     ASSERT_TRUE(box_.Undo());
     EXPECT_EQ(Difference(box_.Raster, original_), "");
+}
+
+TEST_F(EffectWindowTest, RotationBackgroundTakesEffectAtTheNextMove) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    box_.BackgroundColor = qRgb(10, 200, 30);
+    kavro::rastereditor::EditorGeoref georef;
+    WhenShown<TfrmApplyRotate>([](TfrmApplyRotate* w) {
+        w->TrackBar->setFocus();
+        Keys(Qt::Key_Right, 3);
+        WhenShown<QDialog>([](QDialog* colours) {
+            auto* red = colours->findChild<QLineEdit*>("EdR");
+            ASSERT_NE(red, nullptr);
+            red->setFocus();
+            red->selectAll();
+            QTest::keyClicks(red, "200");
+            QTest::keyClick(red, Qt::Key_Tab);
+            QTest::mouseClick(colours->findChild<QPushButton*>("sbOK"), Qt::LeftButton);
+        });
+        Click(w->ColourBtn);
+        Settle(w);
+        EXPECT_EQ(w->Background(), qRgb(200, 200, 30));
+        EXPECT_EQ(Shown(w->Preview).pixel(0, 0) & 0xFFFFFF, qRgb(10, 200, 30) & 0xFFFFFF);
+        w->TrackBar->setFocus();
+        typeKey(Qt::Key_Right);
+        EXPECT_EQ(Shown(w->Preview).pixel(0, 0) & 0xFFFFFF, qRgb(200, 200, 30) & 0xFFFFFF);
+        typeKey(Qt::Key_Return);
+    });
+    ASSERT_TRUE(ShowRotateWindow(nullptr, box_, georef, dir.filePath("pal.ini").toStdString()));
+    EXPECT_EQ(box_.Raster.pixel(0, 0) & 0xFFFFFF, qRgb(200, 200, 30) & 0xFFFFFF);
+    EXPECT_EQ(box_.RasterStepCount(), 1);
 }
 
 TEST_F(EffectWindowTest, RotatingAMovedSelectionTurnsOnlyTheSelection) {
