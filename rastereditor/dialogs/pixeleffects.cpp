@@ -175,8 +175,14 @@ void RunMoreEffect(QImage& picture, const MoreEffect& e, double scale) {
         if (e.darken > 0) DarkenBitmap(picture, e.darken);
         break;
     case MoreEffect::Blur:
-        if (e.gauss) RepeatedBlur(picture, e.blur);
-        else SplitBlur(picture, ScaledLength(e.blur, scale));
+        if (!e.gauss) {
+            SplitBlur(picture, ScaledLength(e.blur, scale));
+        } else if (scale >= 1.0) {
+            RepeatedBlur(picture, e.blur);
+        } else if (picture.width() >= 4 * scale && picture.height() >= 4 * scale) {
+            // The passes of the repeated blur at the reduced offset.
+            for (int i = 0; i <= e.blur; ++i) SplitBlur(picture, ScaledLength(3, scale));
+        }
         break;
     case MoreEffect::Mosaic:
         rdraw::MosaicBitmap(picture, ScaledLength(e.cellWidth, scale), ScaledLength(e.cellHeight, scale));

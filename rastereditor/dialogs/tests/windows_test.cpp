@@ -64,6 +64,41 @@ TEST_F(EffectWindowTest, BrightnessPreviewedThenAppliedAsOneStep) {
     EXPECT_EQ(Difference(box_.Raster, original_), "");
 }
 
+TEST_F(EffectWindowTest, LargeRasterPreviewedOnAReducedCopy) {
+    QImage large(1500, 1100, QImage::Format_BGR888);
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x) large.setPixel(x, y, qRgb(x % 251, y % 241, (x + y) % 239));
+    box_.SetBitmap(large);
+    WhenShown<TfrmApplyBrightness>([&large](TfrmApplyBrightness* w) {
+        w->TrackBar->setFocus();
+        Keys(Qt::Key_Left, 2);
+        const QImage& shown = Shown(w->Preview);
+        EXPECT_LE(shown.width(), w->Preview->width());
+        EXPECT_LE(shown.height(), w->Preview->height());
+        EXPECT_LT(shown.width(), large.width());
+        // Each preview pixel is a target pixel darkened by 20.
+        const int sx = (shown.width() - 1) * large.width() / shown.width();
+        const int sy = (shown.height() - 1) * large.height() / shown.height();
+        const QRgb t = large.pixel(sx, sy), p = shown.pixel(shown.width() - 1, shown.height() - 1);
+        EXPECT_EQ(qRed(p), std::max(0, qRed(t) - 20));
+        EXPECT_EQ(qGreen(p), std::max(0, qGreen(t) - 20));
+        EXPECT_EQ(qBlue(p), std::max(0, qBlue(t) - 20));
+        typeKey(Qt::Key_Return);
+    });
+    ASSERT_TRUE(ShowBrightnessWindow(nullptr, box_));
+    ASSERT_EQ(box_.Raster.size(), large.size());
+    int wrong = 0;
+    for (int y = 0; y < large.height(); y += 7)
+        for (int x = 0; x < large.width(); x += 3) {
+            const QRgb t = large.pixel(x, y), r = box_.Raster.pixel(x, y);
+            wrong += qRed(r) != std::max(0, qRed(t) - 20) || qGreen(r) != std::max(0, qGreen(t) - 20) ||
+                     qBlue(r) != std::max(0, qBlue(t) - 20);
+        }
+    EXPECT_EQ(wrong, 0);
+    ASSERT_TRUE(box_.Undo());
+    EXPECT_EQ(box_.Raster, large);
+}
+
 TEST_F(EffectWindowTest, CancelledWindowsLeaveTheTarget) {
     WhenShown<TfrmApplyBrightness>([](TfrmApplyBrightness* w) {
         w->TrackBar->setFocus();
