@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "rastereditor/dialogs/TfrmApplyBrightness.h"
 #include "rastereditor/dialogs/TfrmApplyMore.h"
 #include "rastereditor/dialogs/TfrmApplyRotate.h"
+#include "rastereditor/dialogs/TfrmLayers.h"
 #include "rastereditor/dialogs/tests/fixtures.h"
 #include "rastereditor/dialogs/tests/windowtest.h"
 #include "rastereditor/drawing/effects.h"
@@ -393,5 +395,61 @@ TEST_F(EffectWindowTest, UnreadableBlendPictureChangesNothing) {
         typeKey(Qt::Key_Escape);
     });
     EXPECT_FALSE(ShowBlendModesWindow(nullptr, box_));
+    EXPECT_EQ(box_.RasterStepCount(), 0);
+}
+
+TEST_F(EffectWindowTest, TintColourChosenInTheColourDialog) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WhenShown<TfrmApplyMore>([](TfrmApplyMore* w) {
+        OpenPage(w->Pages, 4);
+        WhenShown<QDialog>([](QDialog* colours) {
+            auto* hex = colours->findChild<QLineEdit*>("EdHex");
+            ASSERT_NE(hex, nullptr);
+            hex->setFocus();
+            hex->selectAll();
+            QTest::keyClicks(hex, "3366CC");
+            QTest::keyClick(hex, Qt::Key_Tab);
+            QTest::mouseClick(colours->findChild<QPushButton*>("sbOK"), Qt::LeftButton);
+        });
+        Click(w->ColourBtn);
+        Settle(w);
+        EXPECT_EQ(w->Swatch->palette().color(QPalette::Window), QColor(0x33, 0x66, 0xCC));
+        Click(w->ColorizeBtn);
+        typeKey(Qt::Key_Return);
+    });
+    ASSERT_TRUE(ShowMoreEffectsWindow(nullptr, box_, dir.filePath("pal.ini").toStdString()));
+    QImage expected = original_.copy();
+    kavro::rdraw::ColorizeBitmap(expected, 0xCC6633);  // 00BBGGRR
+    EXPECT_EQ(Difference(box_.Raster, expected), "");
+}
+
+// Each window within 1366 x 768, its caption whole; Esc leaves the raster.
+TEST_F(EffectWindowTest, EveryWindowFitsTheSmallScreen) {
+    kavro::rastereditor::EditorGeoref georef;
+    const std::function<bool()> open[] = {
+        [&] { return ShowBrightnessWindow(nullptr, box_); },
+        [&] { return ShowMoreEffectsWindow(nullptr, box_, palIni_); },
+        [&] { return ShowRotateWindow(nullptr, box_, georef, palIni_); },
+        [&] { return ShowAntialiasWindow(nullptr, box_); },
+        [&] { return ShowBlendModesWindow(nullptr, box_); },
+        [&] { return ShowLayersWindow(nullptr, box_, KAVRO_SOURCE_DIR); },
+    };
+    for (const auto& run : open) {
+        std::string title;
+        WhenShown<QDialog>([&title](QDialog* w) {
+            title = w->windowTitle().toStdString();
+            EXPECT_LE(w->frameGeometry().width(), 1366) << title;
+            EXPECT_LE(w->frameGeometry().height(), 768) << title;
+            EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(w->windowTitle())) << title;
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->isVisibleTo(w)) {
+                    EXPECT_GE(b->width(), b->sizeHint().width()) << title << ": " << b->text().toStdString();
+                }
+            typeKey(Qt::Key_Escape);
+        });
+        EXPECT_FALSE(run()) << title;
+    }
+    EXPECT_EQ(Difference(box_.Raster, original_), "");
     EXPECT_EQ(box_.RasterStepCount(), 0);
 }
