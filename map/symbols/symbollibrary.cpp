@@ -127,6 +127,31 @@ ReadResult<SymbolIndexTable> ConvertOldSymbolIndex(std::string_view bytes, std::
     return ReadResult<SymbolIndexTable>::Ok(index);
 }
 
+SymbolExtent SymbolElementsExtent(std::span<const SymbolElement> elements) {
+    SymbolExtent b;
+    const auto add = [&](double x, double y) {
+        b.MinX = std::min(b.MinX, x);
+        b.MaxX = std::max(b.MaxX, x);
+        b.MinY = std::min(b.MinY, y);
+        b.MaxY = std::max(b.MaxY, y);
+    };
+    for (const SymbolElement& el : elements) {
+        switch (el.Kind) {
+            case '1': add(el.X1, el.Y1); break;
+            case '2': case 'l': case 'p': case 'q': case 'r':
+                add(el.X1, el.Y1);
+                add(el.X2, el.Y2);
+                break;
+            case 'a': case 'e': case 'k': case 'm': case 'n':
+                add(el.X1 - el.X2, el.Y1 - el.X2);
+                add(el.X1 + el.X2, el.Y1 + el.X2);
+                break;
+            default: break;
+        }
+    }
+    return b;
+}
+
 std::string EncodeSymbolIndex(const SymbolIndexTable& index) {
     std::string out;
     out.reserve(SymbolIndexBytes);

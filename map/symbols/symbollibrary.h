@@ -53,6 +53,14 @@ struct SymbolElement {
     bool operator==(const SymbolElement&) const = default;
 };
 
+// The box of a symbol's elements about its insertion point (which it always
+// holds): points ('1'), segments and line ends ('2', 'l', 'p', 'q', 'r'),
+// circles, discs and arcs by centre and radius ('a', 'e', 'k', 'm', 'n').
+struct SymbolExtent {
+    double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+};
+SymbolExtent SymbolElementsExtent(std::span<const SymbolElement> elements);
+
 // Entry k is symbol k + 1.
 using SymbolIndexTable = std::array<SymbolIndexEntry, SymbolCount>;
 

@@ -100,28 +100,8 @@ void SymbolStore::Insert(int symbol, int at, std::span<const SymbolElement> elem
 
 double SymbolSize(std::span<const SymbolElement> elements, std::uint8_t flag) {
     if (elements.empty()) return 0;
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    auto add = [&](double x, double y) {
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    };
-    for (const SymbolElement& el : elements) {
-        switch (el.Kind) {
-            case '1': add(el.X1, el.Y1); break;
-            case '2': case 'l': case 'p': case 'q': case 'r':
-                add(el.X1, el.Y1);
-                add(el.X2, el.Y2);
-                break;
-            case 'a': case 'e': case 'k': case 'm': case 'n':
-                add(el.X1 - el.X2, el.Y1 - el.X2);
-                add(el.X1 + el.X2, el.Y1 + el.X2);
-                break;
-            default: break;
-        }
-    }
-    const double size = std::max(maxX - minX, maxY - minY);
+    const SymbolExtent e = SymbolElementsExtent(elements);
+    const double size = std::max(e.MaxX - e.MinX, e.MaxY - e.MinY);
     return flag == 0 ? -size : size;
 }
 

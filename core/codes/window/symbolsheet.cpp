@@ -33,27 +33,8 @@ void invertRect(QImage& image, int l, int t, int r, int b) {
 }  // namespace
 
 SymbolBox SymbolBoxOf(std::span<const SymbolElement> elements, int maxWidth) {
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    const auto add = [&](double x, double y) {
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    };
-    for (const SymbolElement& el : elements) {
-        switch (el.Kind) {
-        case '1': add(el.X1, el.Y1); break;
-        case '2': case 'l': case 'p': case 'q': case 'r':
-            add(el.X1, el.Y1);
-            add(el.X2, el.Y2);
-            break;
-        case 'a': case 'e': case 'k': case 'm': case 'n':
-            add(el.X1 - el.X2, el.Y1 - el.X2);
-            add(el.X1 + el.X2, el.Y1 + el.X2);
-            break;
-        default: break;
-        }
-    }
+    const SymbolExtent e = SymbolElementsExtent(elements);
+    const double minX = e.MinX, maxX = e.MaxX, minY = e.MinY, maxY = e.MaxY;
     SymbolBox b;
     b.CentreX = (minX + maxX) / 2;
     b.CentreY = (minY + maxY) / 2;
