@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/codes/samplecodes.h"
+#include "core/codes/tkodk.h"
 #include "core/datasets/layerdatasets.h"
 #include "core/store/tablefiles.h"
 #include "core/store/testsupport/mapconsistency.h"
@@ -111,6 +113,27 @@ protected:
         t().VertexCount = n;
         double area = 0;
         return t().StoreObject(-1, layerNr, 257, typ, false, area);
+    }
+
+    // A code dictionary bin/<name>.db of (id, code text) rows, kod_l the id,
+    // loaded into `codes` and given to the tables.
+    void useNewCodes(tkodk& codes, const std::string& name, std::initializer_list<std::pair<int, const char*>> rows) {
+        const std::string path = ProgramDir + "/bin/" + name + ".db";
+        kavro::db::createTable(path, CodeTableDefinition(10, 170, true));
+        Table c = Table::open(path);
+        for (auto [id, text] : rows) {
+            c.append();
+            c["id_k"].setInteger(id);
+            c["kod_z"].setString(text);
+            c["kod_l"].setInteger(id);
+            c["grupa"].setInteger(1);
+            c["n_obiektu"].setString(text);
+            c.post();
+        }
+        codes.Folder = ProgramDir + "/bin";
+        codes.TableName = name;
+        codes.Load();
+        useCodes(&codes);
     }
 
     void expectConsistent() { EXPECT_EQ(joined(kavro::store::testing::MapConsistencyFaults(t())), ""); }

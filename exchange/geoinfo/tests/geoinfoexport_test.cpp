@@ -62,23 +62,7 @@ class GeoInfoExportTest : public DataSetFixture {
 protected:
     void SetUp() override {
         DataSetFixture::SetUp();
-        const std::string path = ProgramDir + "/bin/geokody.db";
-        kavro::db::createTable(path, CodeTableDefinition(10, 170, true));
-        Table c = Table::open(path);
-        const std::pair<int, const char*> codes[] = {{5, "OSN"}, {7, "SPSŁH"}, {9, "DZ"}};
-        for (auto [id, text] : codes) {
-            c.append();
-            c["id_k"].setInteger(id);
-            c["kod_z"].setString(text);
-            c["kod_l"].setInteger(id);
-            c["grupa"].setInteger(1);
-            c["n_obiektu"].setString(text);
-            c.post();
-        }
-        codes_.Folder = ProgramDir + "/bin";
-        codes_.TableName = "geokody";
-        codes_.Load();
-        useCodes(&codes_);
+        useNewCodes(codes_, "geokody", {{5, "OSN"}, {7, "SPSŁH"}, {9, "DZ"}});
         t().Options.CharacterCodes = true;
         t().Options.HDecimals = 2;
     }

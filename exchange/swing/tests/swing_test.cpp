@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/codes/samplecodes.h"
 #include "core/codes/tkodk.h"
 #include "core/datasets/tests/datasets_fixture.h"
 #include "core/edits/maptexts.h"
@@ -66,23 +65,7 @@ class SwingExport : public DataSetFixture {
 protected:
     void SetUp() override {
         DataSetFixture::SetUp();
-        const std::string path = ProgramDir + "/bin/swkody.db";
-        kavro::db::createTable(path, CodeTableDefinition(10, 170, true));
-        Table c = Table::open(path);
-        const std::pair<int, const char*> codes[] = {{12, "bud"}, {13, "SLP"}, {14, "RRR"}};
-        for (auto [id, text] : codes) {
-            c.append();
-            c["id_k"].setInteger(id);
-            c["kod_z"].setString(text);
-            c["kod_l"].setInteger(id);
-            c["grupa"].setInteger(1);
-            c["n_obiektu"].setString(text);
-            c.post();
-        }
-        codes_.Folder = ProgramDir + "/bin";
-        codes_.TableName = "swkody";
-        codes_.Load();
-        useCodes(&codes_);
+        useNewCodes(codes_, "swkody", {{12, "bud"}, {13, "SLP"}, {14, "RRR"}});
         t().Options.CharacterCodes = true;
         t().Options.XYDecimals = 2;
         t().Options.HDecimals = 2;
