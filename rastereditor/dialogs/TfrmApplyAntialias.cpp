@@ -18,12 +18,7 @@ TfrmApplyAntialias::TfrmApplyAntialias(QWidget* parent, rsurface::TSGDrawBox& bo
     TrackBar->setObjectName("TrackBar");
     TrackBar->setRange(0, 25);
     TrackBar->setPageStep(5);
-    ApplyBtn = new QPushButton("&Apply", this);
-    ApplyBtn->setObjectName("ApplyBtn");
-    ApplyBtn->setDefault(true);
-    CancelBtn = new QPushButton("&Cancel", this);
-    CancelBtn->setObjectName("CancelBtn");
-    CancelBtn->setAutoDefault(false);
+    MakeApplyCancel(ApplyBtn, CancelBtn);
     Preview = MakePreviewBox(this, "Preview");
     auto* top = new QHBoxLayout;
     top->addWidget(TrackBar, 1);
@@ -34,8 +29,6 @@ TfrmApplyAntialias::TfrmApplyAntialias(QWidget* parent, rsurface::TSGDrawBox& bo
     layout->addWidget(Preview, 1);
     resize(337, 392);
     connect(TrackBar, &QSlider::valueChanged, this, &TfrmApplyAntialias::Refresh);
-    connect(ApplyBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmApplyAntialias::Refresh() {

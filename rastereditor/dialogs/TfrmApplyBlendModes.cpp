@@ -26,12 +26,7 @@ TfrmApplyBlendModes::TfrmApplyBlendModes(QWidget* parent, rsurface::TSGDrawBox& 
     for (const char* name : rdraw::BlendModeNames()) Modes->addItem(QString::fromUtf8(name));
     auto* modeLabel = new QLabel("Blend mode :", this);
     modeLabel->setBuddy(Modes);
-    ApplyBtn = new QPushButton("&Apply", this);
-    ApplyBtn->setObjectName("ApplyBtn");
-    ApplyBtn->setDefault(true);
-    CancelBtn = new QPushButton("&Cancel", this);
-    CancelBtn->setObjectName("CancelBtn");
-    CancelBtn->setAutoDefault(false);
+    MakeApplyCancel(ApplyBtn, CancelBtn);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     auto* left = new QWidget(splitter);
@@ -75,8 +70,6 @@ TfrmApplyBlendModes::TfrmApplyBlendModes(QWidget* parent, rsurface::TSGDrawBox& 
         Blend->Box().ZoomAll();
         Blend->update();
     });
-    connect(ApplyBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmApplyBlendModes::Refresh(int mode) {

@@ -19,11 +19,7 @@ TfrmApplyBrightness::TfrmApplyBrightness(QWidget* parent, rsurface::TSGDrawBox& 
     TrackBar->setRange(-25, 25);
     TrackBar->setValue(0);
     TrackBar->setPageStep(5);
-    ApplyBtn = new QPushButton("&Apply", this);
-    ApplyBtn->setObjectName("ApplyBtn");
-    ApplyBtn->setDefault(true);
-    CancelBtn = new QPushButton("&Cancel", this);
-    CancelBtn->setObjectName("CancelBtn");
+    MakeApplyCancel(ApplyBtn, CancelBtn);
     Preview = MakePreviewBox(this, "Preview");
 
     auto* top = new QHBoxLayout;
@@ -36,8 +32,6 @@ TfrmApplyBrightness::TfrmApplyBrightness(QWidget* parent, rsurface::TSGDrawBox& 
     resize(380, 320);
 
     connect(TrackBar, &QSlider::valueChanged, this, &TfrmApplyBrightness::Refresh);
-    connect(ApplyBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmApplyBrightness::Refresh() {

@@ -31,12 +31,7 @@ TfrmApplyRotate::TfrmApplyRotate(QWidget* parent, rsurface::TSGDrawBox& box, ras
     Swatch->setObjectName("Swatch");
     Swatch->setFixedSize(24, 16);
     Swatch->setAutoFillBackground(true);
-    ApplyBtn = new QPushButton("&Apply", this);
-    ApplyBtn->setObjectName("ApplyBtn");
-    ApplyBtn->setDefault(true);
-    CancelBtn = new QPushButton("&Cancel", this);
-    CancelBtn->setObjectName("CancelBtn");
-    CancelBtn->setAutoDefault(false);
+    MakeApplyCancel(ApplyBtn, CancelBtn);
     Preview = MakePreviewBox(this, "Preview");
     auto* colour = new QHBoxLayout(ColourBtn);
     colour->setContentsMargins(4, 2, 4, 2);
@@ -55,8 +50,6 @@ TfrmApplyRotate::TfrmApplyRotate(QWidget* parent, rsurface::TSGDrawBox& box, ras
 
     connect(TrackBar, &QSlider::valueChanged, this, &TfrmApplyRotate::Refresh);
     connect(ColourBtn, &QPushButton::clicked, this, &TfrmApplyRotate::ChooseColour);
-    connect(ApplyBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmApplyRotate::Refresh() {

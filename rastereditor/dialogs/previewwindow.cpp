@@ -1,5 +1,7 @@
 #include "rastereditor/dialogs/previewwindow.h"
 
+#include <QPushButton>
+
 #include <QApplication>
 #include <QLayout>
 #include <QPalette>
@@ -48,6 +50,17 @@ void EffectPreviewWindow::TakeReducedTarget(rsurface::TSGDrawBoxWidget* preview)
     const QImage& target = EffectTarget(box_);
     scale_ = PreviewScale(target.size(), area);
     reduced_ = ReducedCopy(target, area);
+}
+
+void EffectPreviewWindow::MakeApplyCancel(QPushButton*& apply, QPushButton*& cancel) {
+    apply = new QPushButton("&Apply", this);
+    apply->setObjectName("ApplyBtn");
+    apply->setDefault(true);
+    cancel = new QPushButton("&Cancel", this);
+    cancel->setObjectName("CancelBtn");
+    cancel->setAutoDefault(false);
+    connect(apply, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 }  // namespace kavro::rdialogs

@@ -23,6 +23,8 @@ public:
 protected:
     // The previews fitted to their boxes once these have their sizes.
     void showEvent(QShowEvent* e) override;
+    // "&Apply" (the default button, accepting) and "&Cancel" (rejecting).
+    void MakeApplyCancel(QPushButton*& apply, QPushButton*& cancel);
     // Lays the window out and takes the reduced copy of the target for `preview`.
     void TakeReducedTarget(rsurface::TSGDrawBoxWidget* preview);
     rsurface::TSGDrawBox& box_;
