@@ -9,6 +9,8 @@
 #include "rastereditor/app/TMainForm.h"
 #include "rastereditor/surface/drawboxwidget.h"
 #include "rastereditor/surface/tools.h"
+#include "rastereditor/transform/rastertransform.h"
+#include "rastereditor/transform/window/Ttrans_dlg.h"
 
 namespace kavro::gridell {
 
@@ -55,7 +57,7 @@ void CmdUndo(TMainForm& f, int) {
         return;
     }
     b.Undo();
-    // With the turns: rastereditor::RestoreGeorefAfterUndo(b, f.Georef, f.RasterSystem);
+    rastereditor::RestoreGeorefAfterUndo(b, f.Georef, f.RasterSystem);
     f.ShowRasterSize(true);
     b.Repaint();
 }
@@ -135,23 +137,23 @@ void CmdBlowup(TMainForm& f, int arg) {
 void CmdCapture(TMainForm& f, int) { f.Capture(); }
 void CmdPlace(TMainForm& f, int how) { f.PlacePicture(how); }
 
-// Enabled once the turns are in the program (arg: 90, 180, 270; 0 asks):
-//   double degrees = arg;
-//   if (arg == 0) {
-//       const auto angle = AskRotationAngle(&f);
-//       if (!angle) return;
-//       degrees = *angle;
-//   }
-//   f.RunRasterOperation([&] { return rastereditor::RotateRaster(f.Box(), f.Georef, degrees, f.Box().BrushColor); });
-void CmdRotate(TMainForm&, int) {}
+void CmdRotate(TMainForm& f, int arg) {
+    double degrees = arg;
+    if (arg == 0) {
+        const auto angle = AskRotationAngle(&f);
+        if (!angle) return;
+        degrees = *angle;
+    }
+    f.RunRasterOperation([&] { return rastereditor::RotateRaster(f.Box(), f.Georef, degrees, f.Box().BrushColor); });
+}
 
-// Enabled once the transformation is in the program:
-//   const auto choice = Ttrans_dlg::Ask(&f, f.CfgFile);
-//   if (!choice) return;
-//   f.RunRasterOperation([&] {
-//       return rastereditor::TransformRaster(f.Box(), f.Georef, f.RasterSystem, *choice, f.ProgramDir);
-//   });
-void CmdTransform(TMainForm&, int) {}
+void CmdTransform(TMainForm& f, int) {
+    const auto choice = Ttrans_dlg::Ask(&f, f.CfgFile);
+    if (!choice) return;
+    f.RunRasterOperation([&] {
+        return rastereditor::TransformRaster(f.Box(), f.Georef, f.RasterSystem, *choice, f.ProgramDir);
+    });
+}
 
 void CmdGrayScale(TMainForm& f, int) {
     box(f).GrayScale();

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +31,8 @@
 #include "rastereditor/app/tests/fixtures.h"
 #include "rastereditor/surface/drawboxwidget.h"
 #include "rastereditor/surface/tools.h"
+#include "rastereditor/transform/turns.h"
+#include "rastereditor/transform/window/Ttrans_dlg.h"
 
 using namespace kavro::gridell;
 using namespace kavro::gridell::testing;
@@ -606,8 +609,7 @@ TEST_F(GridellWindow, GeoFileDataPresetFromTheFileAndWritten) {
 
 TEST_F(GridellWindow, OtherPartsCommandsStayDisabledAndWindowsFitTheScreen) {
     auto f = start();
-    for (CommandId id : {CommandId::Scan1, CommandId::Transform1, CommandId::Rotate90, CommandId::RotateAny,
-                         CommandId::Settings1, CommandId::PrintPreview1, CommandId::Magnifier1, CommandId::TbEraser})
+    for (CommandId id : {CommandId::Scan1, CommandId::Settings1, CommandId::PrintPreview1, CommandId::Magnifier1, CommandId::TbEraser})
         EXPECT_FALSE(f->Action(id)->isEnabled()) << f->Action(id)->text().toStdString();
     EXPECT_FALSE(f->Action(CommandId::PlaceBlend1)->isVisible());
     EXPECT_EQ(f->Action(CommandId::Transform1)->text().toStdString(), "Transformacja rastra 65 <> 2000");
@@ -677,4 +679,83 @@ TEST_F(GridellWindow, ImageAttributesStretchTheOldPictureWithAnUndoStep) {
     EXPECT_TRUE(f->HasChanges());
     chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1});
     EXPECT_EQ(DifferentPixels(f->Box().Raster, old), 0);
+}
+
+TEST_F(GridellWindow, TurnsThroughTheMenuTakeUndoStepsThatBringTheGeoreferenceBack) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", true));
+    const QImage old = f->Box().Raster;
+    const EditorGeoref georef = f->Georef;
+    const auto undo = [&] { chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1}); };
+    const auto firstX = [&] { return f->Box().Elements.Get(0)->Points[0].X; };
+
+    // A half turn keeps a georeference; the elements turn with the raster.
+    // The first "Cofnij" gives the elements back, the next the raster and its georeference.
+    chooseMenu(*f, {CommandId::Effects1, CommandId::Rotate1, CommandId::Rotate180});
+    EXPECT_TRUE(ui.shown().empty()) << shownTexts()[0];
+    EXPECT_EQ(DifferentPixels(f->Box().Raster, old.mirrored(true, true)), 0);
+    EXPECT_NE(f->Georef, georef);
+    EXPECT_DOUBLE_EQ(firstX(), 40 - 3);
+    EXPECT_TRUE(f->HasChanges());
+    undo();
+    EXPECT_DOUBLE_EQ(firstX(), 3);
+    undo();
+    EXPECT_EQ(DifferentPixels(f->Box().Raster, old), 0);
+    EXPECT_EQ(f->Georef, georef);
+
+    // A quarter turn: the other size in the status bar.
+    chooseMenu(*f, {CommandId::Effects1, CommandId::Rotate1, CommandId::Rotate90});
+    EXPECT_EQ(f->Box().Raster.size(), QSize(30, 40));
+    EXPECT_EQ(f->Panel(2)->text().toStdString(), "30 X 40");
+    undo();
+    undo();
+    EXPECT_EQ(DifferentPixels(f->Box().Raster, old), 0);
+    EXPECT_EQ(f->Georef, georef);
+    EXPECT_EQ(f->Panel(2)->text().toStdString(), "40 X 30");
+
+    // "dowolny" with a typed angle; a word is refused and changes nothing.
+    for (const char* typed : {"kąt", "12,5"}) {
+        SCOPED_TRACE(typed);
+        ui.clear();
+        whenModal<QInputDialog>([typed](QInputDialog* d) {
+            EXPECT_EQ(d->windowTitle().toStdString(), "Podaj kąt");
+            auto* edit = d->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            retype(edit, QString::fromUtf8(typed));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        chooseMenu(*f, {CommandId::Effects1, CommandId::Rotate1, CommandId::RotateAny});
+        if (typed[0] == 'k') {
+            EXPECT_EQ(shownTexts(), std::vector<std::string>{"Niepoprawny kąt obrotu: \"kąt\"."});
+            EXPECT_EQ(DifferentPixels(f->Box().Raster, old), 0);
+        }
+    }
+    EXPECT_EQ(f->Box().Raster.size(), kavro::rastereditor::RotatedSize(40, 30, 12.5));
+    undo();
+    undo();
+    EXPECT_EQ(DifferentPixels(f->Box().Raster, old), 0);
+    EXPECT_EQ(f->Georef, georef);
+    EXPECT_DOUBLE_EQ(firstX(), 3);
+}
+
+TEST_F(GridellWindow, TransformationThroughTheMenuSaysWhatIsMissingAndChangesNothing) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", true));
+    const QImage old = f->Box().Raster;
+    const EditorGeoref georef = f->Georef;
+    int asked = 0;
+    whenModal<Ttrans_dlg>(
+        [](Ttrans_dlg* d) {
+            QTest::mouseClick(d->KorOn, Qt::LeftButton, {}, QPoint(8, d->KorOn->height() / 2));
+            EXPECT_TRUE(d->KorOn->isChecked());
+            QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+        },
+        &asked);
+    chooseMenu(*f, {CommandId::Effects1, CommandId::Transform1});
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_NE(ui.shown()[0].message.text.find("korekty65.txt"), std::string::npos) << ui.shown()[0].message.text;
+    EXPECT_EQ(DifferentPixels(f->Box().Raster, old), 0);
+    EXPECT_EQ(f->Georef, georef);
+    EXPECT_FALSE(f->HasChanges());
 }
