@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QWheelEvent>
 #include <functional>
 
@@ -30,7 +32,10 @@
 #include "rastereditor/app/dialogs.h"
 #include "rastereditor/app/tests/fixtures.h"
 #include "rastereditor/surface/drawboxwidget.h"
+#include "rastereditor/surface/textwindows.h"
 #include "rastereditor/surface/tools.h"
+#include "rastereditor/vector/drawtools.h"
+#include "shell/dialogs/TFloatingWindow.h"
 #include "rastereditor/transform/turns.h"
 #include "rastereditor/transform/window/Ttrans_dlg.h"
 
@@ -759,4 +764,182 @@ TEST_F(GridellWindow, TransformationThroughTheMenuSaysWhatIsMissingAndChangesNot
     EXPECT_EQ(DifferentPixels(f->Box().Raster, old), 0);
     EXPECT_EQ(f->Georef, georef);
     EXPECT_FALSE(f->HasChanges());
+}
+
+namespace {
+
+// Clicks the left tool bar's button of `id`.
+void clickButton(TMainForm& f, CommandId id) {
+    QWidget* b = f.LeftBar()->widgetForAction(f.Action(id));
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// Chooses `item` of the pop-up menu that the next step opens.
+void whenPopup(TMainForm& f, CommandId item) {
+    QAction* a = f.Action(item);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll, a] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            m->setActiveAction(a);
+            QTest::keyClick(m, Qt::Key_Return);
+            *poll = nullptr;
+        } else {
+            QTimer::singleShot(10, [poll] {
+                if (*poll) (*poll)();
+            });
+        }
+    };
+    QTimer::singleShot(0, [poll] {
+        if (*poll) (*poll)();
+    });
+}
+
+}  // namespace
+
+TEST_F(GridellWindow, DrawingToolsFromTheMenuAndTheLeftBarAddElementsThatUndoTakesBack) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    QWidget* w = f->BoxWidget();
+    const auto click = [&](int c, int r) {
+        QTest::mouseMove(w, overPixel(*f, c, r));
+        QTest::mouseClick(w, Qt::LeftButton, {}, overPixel(*f, c, r));
+    };
+
+    // A closed line: press, press, press, Enter.
+    chooseMenu(*f, {CommandId::Vector1, CommandId::InsertElement1, CommandId::Polygon1});
+    EXPECT_TRUE(f->Action(CommandId::TbPolygon)->isChecked());
+    EXPECT_FALSE(f->Action(CommandId::TbSelect)->isChecked());
+    click(5, 5);
+    click(15, 5);
+    click(35, 25);
+    QTest::keyClick(w, Qt::Key_Return);
+    ASSERT_EQ(f->Box().Elements.Count(), 1);
+    const auto* polygon = f->Box().Elements.Get(0);
+    EXPECT_EQ(polygon->ElementType(), kavro::rdraw::kTypePolygon);
+    // Closed: the first point again at the end.
+    ASSERT_EQ(polygon->Points.Count(), 4);
+    EXPECT_EQ(polygon->Points[3].X, polygon->Points[0].X);
+    EXPECT_EQ(polygon->Points[3].Y, polygon->Points[0].Y);
+    EXPECT_NEAR(polygon->Points[1].X, 15.5, 0.5);
+    EXPECT_NEAR(polygon->Points[1].Y, 5.5, 0.5);
+    EXPECT_NEAR(polygon->Points[2].X, 35.5, 0.5);
+    EXPECT_NEAR(polygon->Points[2].Y, 25.5, 0.5);
+    EXPECT_TRUE(f->HasChanges());
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1});
+    EXPECT_EQ(f->Box().Elements.Count(), 0);
+
+    // "Okrąg" on the tool bar opens its menu; three points give the circle through them.
+    whenPopup(*f, CommandId::Circle3P1);
+    clickButton(*f, CommandId::TbCircle);
+    EXPECT_TRUE(f->Action(CommandId::TbCircle)->isChecked());
+    click(10, 5);
+    click(20, 15);
+    click(10, 25);
+    ASSERT_EQ(f->Box().Elements.Count(), 1);
+    const kavro::rdraw::TSGRect e = f->Box().Elements.Get(0)->Extent;
+    EXPECT_NEAR(std::min(e.X1, e.X2), 0.5, 0.6);
+    EXPECT_NEAR(std::max(e.X1, e.X2), 20.5, 0.6);
+    EXPECT_NEAR(std::max(e.Y1, e.Y2) - std::min(e.Y1, e.Y2), 20, 1.2);
+}
+
+TEST_F(GridellWindow, TextTypedIntoTheTextWindowIsPlacedWhereClicked) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    clickButton(*f, CommandId::TbText);
+    kavro::rsurface::TfrmVectTextEditor* window = f->TextWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    auto* memo = window->findChild<QPlainTextEdit*>("Memo1");
+    ASSERT_NE(memo, nullptr);
+    window->activateWindow();
+    memo->setFocus();
+    QTest::keyClicks(memo, "Dz 12");
+    const QPoint at = overPixel(*f, 12, 8);
+    QTest::mouseMove(f->BoxWidget(), at);
+    QTest::mouseClick(f->BoxWidget(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(f->Box().Elements.Count(), 1);
+    const auto* text = dynamic_cast<const kavro::rdraw::TSGText*>(f->Box().Elements.Get(0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text, "Dz 12");
+    EXPECT_NEAR(text->Points[0].X, 12.5, 0.5);
+    EXPECT_NEAR(text->Points[0].Y, 8.5, 0.5);
+    // Another tool ends the text tool and hides its window.
+    clickButton(*f, CommandId::TbPolyline);
+    EXPECT_EQ(f->TextWindow(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(GridellWindow, OrderingHidingAndTheNegativeEachTakeOneUndoStep) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", true));
+    auto& b = f->Box();
+    const auto tags = [&] { return std::vector<int>{b.Elements.Get(0)->Tag, b.Elements.Get(1)->Tag}; };
+    b.Selection.Add(0);
+    chooseMenu(*f, {CommandId::Vector1, CommandId::ToFront1});
+    EXPECT_EQ(tags(), (std::vector<int>{2, 1}));
+    ASSERT_EQ(b.Selection.Count(), 1);
+    EXPECT_EQ(b.Selection.Items(0), 1);
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1});
+    EXPECT_EQ(tags(), (std::vector<int>{1, 2}));
+    // Already at the bottom: nothing moves.
+    b.Selection.Clear();
+    b.Selection.Add(0);
+    chooseMenu(*f, {CommandId::Vector1, CommandId::ToBack1});
+    EXPECT_EQ(tags(), (std::vector<int>{1, 2}));
+
+    chooseMenu(*f, {CommandId::Vector1, CommandId::Hide1});
+    EXPECT_TRUE(b.HideElements);
+    chooseMenu(*f, {CommandId::Vector1, CommandId::Hide1});
+    EXPECT_FALSE(b.HideElements);
+
+    const QImage old = b.Raster;
+    chooseMenu(*f, {CommandId::Effects1, CommandId::Negative1});
+    EXPECT_TRUE(ui.shown().empty());
+    for (QPoint p : {QPoint(0, 0), QPoint(17, 9), QPoint(39, 29)}) {
+        const QColor was(old.pixel(p)), now(b.Raster.pixel(p));
+        EXPECT_EQ(now.red(), 255 - was.red());
+        EXPECT_EQ(now.green(), 255 - was.green());
+        EXPECT_EQ(now.blue(), 255 - was.blue());
+    }
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1});
+    EXPECT_EQ(DifferentPixels(b.Raster, old), 0);
+}
+
+TEST_F(GridellWindow, TheEraserTakesItsSizeFromThePanel) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    clickButton(*f, CommandId::TbEraser);
+    TFloatingWindow* panel = f->EraserPanel();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->HeaderCaption().toStdString(), "Rozmiar");
+    EXPECT_EQ(panel->pos(), QPoint(0, 0));
+    EXPECT_EQ(panel->parentWidget(), f->BoxWidget());
+    EXPECT_EQ(f->EraserSpin()->value(), 2);
+    EXPECT_TRUE(f->Action(CommandId::TbEraser)->isChecked());
+    EXPECT_FALSE(f->Action(CommandId::TbSelect)->isChecked());
+    // The spin box shows its whole number.
+    EXPECT_GE(f->EraserSpin()->width(), f->EraserSpin()->minimumSizeHint().width());
+
+    auto* edit = f->EraserSpin()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    retype(edit, "6");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(f->EraserSize, 6);
+    const auto* eraser = dynamic_cast<const kavro::rsurface::TDrawBitmapAction*>(f->Box().CurrentAction());
+    ASSERT_NE(eraser, nullptr);
+    EXPECT_EQ(eraser->Stamp.size(), QSize(6, 6));
+
+    const QPoint at = overPixel(*f, 20, 15);
+    QTest::mouseMove(f->BoxWidget(), at);
+    QTest::mouseClick(f->BoxWidget(), Qt::LeftButton, {}, at);
+    int white = 0;
+    for (int y = 10; y < 21; ++y)
+        for (int x = 15; x < 26; ++x) white += f->Box().Raster.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+    EXPECT_EQ(white, 36);
+
+    clickButton(*f, CommandId::TbSelect);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(f->Action(CommandId::TbEraser)->isChecked());
 }
