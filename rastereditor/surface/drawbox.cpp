@@ -286,6 +286,8 @@ bool Overlap(const rdraw::TSGRect& a, const rdraw::TSGRect& b) {
                  ay2 = std::max(a.Y1, a.Y2);
     const double bx1 = std::min(b.X1, b.X2), bx2 = std::max(b.X1, b.X2), by1 = std::min(b.Y1, b.Y2),
                  by2 = std::max(b.Y1, b.Y2);
+    // An extent of no width or height is an empty open rectangle.
+    if (!(ax1 < ax2 && ay1 < ay2 && bx1 < bx2 && by1 < by2)) return false;
     return ax1 < bx2 && bx1 < ax2 && ay1 < by2 && by1 < ay2;
 }
 
