@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QSpinBox>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <utility>
 
@@ -522,6 +523,12 @@ void TMainForm::ReleaseViewButtons() {
         Action(id)->setChecked(false);
 }
 
+void TMainForm::ShowGeorefUnits() {
+    // Lengths are measured in metres through the georeference, else in pixels.
+    const double px = std::fabs(Georef.PixelSizeX);
+    Box().Transformer.UnitsPerPixel = std::isfinite(px) && px > 0 ? px : 1.0;
+}
+
 void TMainForm::ShowRasterSize(bool afterOpen) {
     const QImage& r = Box().Raster;
     panels_[2]->setText(QString(afterOpen ? "%1 X %2" : "%1 x %2").arg(r.width()).arg(r.height()));
@@ -584,6 +591,7 @@ void TMainForm::OpenRaster(const std::string& chosen) {
     box.Elements = std::move(elements);
     Georef = load.HasGeoref ? load.Georef : rastereditor::EditorGeoref{};
     RasterSystem.clear();
+    ShowGeorefUnits();
     FileName = path;
     ShowRasterSize(true);
     box.ShowGrid = Action(CommandId::ShowGrid1)->isChecked();
@@ -810,6 +818,7 @@ void TMainForm::RunRasterOperation(const std::function<std::string()>& operation
         message = operation();
     }
     ShowRasterSize(true);
+    ShowGeorefUnits();
     Box().Repaint();
     if (!message.empty()) ui::showError(message);
 }

@@ -104,6 +104,8 @@ public:
     void UpdateLastFiles();
     void ReleaseViewButtons();
     void ShowRasterSize(bool afterOpen);
+    // The box measures in the georeference's units.
+    void ShowGeorefUnits();
 
     // IEditorHost.
     void StyleWindowClosed() override;

@@ -66,6 +66,7 @@ void CmdUndo(TMainForm& f, int) {
     b.Undo();
     rastereditor::RestoreGeorefAfterUndo(b, f.Georef, f.RasterSystem);
     f.ShowRasterSize(true);
+    f.ShowGeorefUnits();
     b.Repaint();
 }
 void CmdCut(TMainForm& f, int) {
