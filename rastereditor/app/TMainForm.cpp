@@ -870,6 +870,20 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         boxWidget_->update();
         return true;
     }
+    if (watched == boxWidget_ && event->type() == QEvent::MouseMove && !aidsPress_ && aids_) {
+        // A tool that does not ask for the point of a move still lets the aids follow the pointer.
+        auto* e = static_cast<QMouseEvent*>(event);
+        aidsPress_ = true;
+        QCoreApplication::sendEvent(watched, event);
+        aidsPress_ = false;
+        const rdraw::TSGPoint p = Box().CurrentPoint;
+        if (e->buttons() == Qt::NoButton && !rdraw::IsUnsetPoint(p) &&
+            (p.X != aids_->Cursor.X || p.Y != aids_->Cursor.Y))
+            aids_->PointerMoved(p, ShiftOf(e->modifiers(), e->buttons()));
+        const QPoint at = e->position().toPoint();
+        PointerMoved(at.x(), at.y());
+        return true;
+    }
     if (watched == boxWidget_) {
         if (event->type() == QEvent::MouseMove) {
             const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();

@@ -34,6 +34,7 @@
 #include "rastereditor/surface/drawboxwidget.h"
 #include "rastereditor/surface/textwindows.h"
 #include "rastereditor/surface/tools.h"
+#include "rastereditor/aids/drawingaids.h"
 #include "rastereditor/vector/drawtools.h"
 #include "shell/dialogs/TFloatingWindow.h"
 #include "rastereditor/transform/turns.h"
@@ -942,4 +943,34 @@ TEST_F(GridellWindow, TheEraserTakesItsSizeFromThePanel) {
     clickButton(*f, CommandId::TbSelect);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(f->Action(CommandId::TbEraser)->isChecked());
+}
+
+TEST_F(GridellWindow, TheWindowsDrawingAidsSnapTheToolsPointsToElementEnds) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", true));
+    auto& b = f->Box();
+    EXPECT_EQ(kavro::raids::AttachedAids(b), &f->Aids());
+    chooseMenu(*f, {CommandId::Vector1, CommandId::InsertElement1, CommandId::Polyline1});
+    // A press a pixel off the end (11, 7) of the upper line lands on it once
+    // the pointer rests there (the second move focuses the marker).
+    const auto click = [&](QPoint device) {
+        QTest::mouseMove(f->BoxWidget(), device + QPoint(1, 0));
+        QTest::mouseMove(f->BoxWidget(), device);
+        QTest::mouseClick(f->BoxWidget(), Qt::LeftButton, {}, device);
+    };
+    const kavro::gdi::Point end = b.Transformer.WorldToDevice(kavro::rdraw::TSGPoint{11, 7});
+    click(QPoint(end.x + 1, end.y + 1));
+    click(overPixel(*f, 30, 20));
+    QTest::keyClick(f->BoxWidget(), Qt::Key_Return);
+    ASSERT_EQ(b.Elements.Count(), 3);
+    const auto* line = b.Elements.Get(2);
+    ASSERT_EQ(line->Points.Count(), 2);
+    EXPECT_DOUBLE_EQ(line->Points[0].X, 11);
+    EXPECT_DOUBLE_EQ(line->Points[0].Y, 7);
+
+    // "&Rysowanie ortogonalne" holds the next point to the axes.
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Orto1});
+    EXPECT_TRUE(kavro::rvector::SGVectorOptions().UseOrto);
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Orto1});
+    EXPECT_FALSE(kavro::rvector::SGVectorOptions().UseOrto);
 }
