@@ -266,6 +266,9 @@ void TSGBaseDrawBox::GroupSelection() {
     if (Selection.Count() == 0) return;
     auto group = std::make_unique<rdraw::TSGGroupElement>(0, true);
     Selection.Sort();
+    // One undo step: the grouped elements back in their places, the group gone.
+    RedoPool.Clear(true);
+    UndoPool.Record(0, Elements, Selection.Values());
     std::vector<std::unique_ptr<rdraw::TSGElement>> taken(static_cast<std::size_t>(Selection.Count()));
     for (int i = Selection.Count() - 1; i >= 0; --i) {
         const int idx = Selection.Items(i);
@@ -274,7 +277,7 @@ void TSGBaseDrawBox::GroupSelection() {
     for (auto& e : taken)
         if (e) group->AddElement(std::move(e));
     Selection.Clear();
-    Elements.Add(std::move(group));
+    UndoPool.Extend(1, Elements, {Elements.Add(std::move(group))});
     Repaint();
 }
 
@@ -332,6 +335,13 @@ void TSGBaseDrawBox::UngroupSelection() {
     std::vector<int> idx(Selection.Values().begin(), Selection.Values().end());
     std::sort(idx.rbegin(), idx.rend());
     std::vector<std::unique_ptr<rdraw::TSGElement>> copies;
+    std::vector<std::int32_t> groups;
+    for (int i : idx)
+        if (i >= 0 && i < Elements.Count() && dynamic_cast<rdraw::TSGGroupElement*>(Elements.Get(i))) groups.push_back(i);
+    if (!groups.empty()) {
+        RedoPool.Clear(true);
+        UndoPool.Record(0, Elements, groups);
+    }
     for (int i : idx) {
         if (i < 0 || i >= Elements.Count()) continue;
         auto* g = dynamic_cast<rdraw::TSGGroupElement*>(Elements.Get(i));
@@ -340,7 +350,9 @@ void TSGBaseDrawBox::UngroupSelection() {
         Elements.Delete(i);
     }
     Selection.Clear();
-    for (auto& c : copies) Elements.Add(std::move(c));
+    std::vector<std::int32_t> added;
+    for (auto& c : copies) added.push_back(Elements.Add(std::move(c)));
+    if (!added.empty()) UndoPool.Extend(1, Elements, added);
     Repaint();
 }
 

@@ -216,6 +216,21 @@ TEST(SurfaceBox, GroupTakesTheSelectionInIndexOrderOnTop) {
     ASSERT_EQ(box.Elements.Count(), 7);
     EXPECT_EQ(box.Elements.Get(5)->Tag, 102);
     EXPECT_EQ(box.Elements.Get(6)->Tag, 105);
+
+    // Each takes one undo step: ungrouping comes back as the group, then
+    // the group as the elements in their old places.
+    const auto tags = [&box] {
+        std::vector<int> t;
+        for (int i = 0; i < box.Elements.Count(); ++i) t.push_back(box.Elements.Get(i)->Tag);
+        return t;
+    };
+    EXPECT_EQ(box.UndoPool.StepCount(), 2);
+    ASSERT_TRUE(box.UndoVectorStep());
+    ASSERT_EQ(box.Elements.Count(), 6);
+    EXPECT_NE(dynamic_cast<kavro::rdraw::TSGGroupElement*>(box.Elements.Get(5)), nullptr);
+    ASSERT_TRUE(box.UndoVectorStep());
+    EXPECT_EQ(tags(), (std::vector<int>{100, 101, 102, 103, 104, 105, 106}));
+    EXPECT_FALSE(box.UndoVectorStep());
 }
 
 TEST(SurfaceBox, ScrollingToAnEndRecentresTheThumb) {
