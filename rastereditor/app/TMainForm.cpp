@@ -472,7 +472,8 @@ void TMainForm::BuildCommands() {
         if (c.kind == CommandKind::Check || c.kind == CommandKind::CheckButton) a->setCheckable(true);
         if (c.id == CommandId::ShowGrid1) a->setChecked(true);
         if (*c.key) a->setShortcut(QKeySequence(QString::fromUtf8(c.key)));
-        a->setEnabled(c.state == CommandState::On && (c.run || c.kind == CommandKind::Separator));
+        // A hidden entry with a handler stays enabled: its command runs when triggered.
+        a->setEnabled(c.state != CommandState::Off && (c.run || c.kind == CommandKind::Separator));
         a->setVisible(c.state != CommandState::Hidden);
         if (c.run) {
             const CommandHandler run = c.run;

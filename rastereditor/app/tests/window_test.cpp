@@ -974,3 +974,61 @@ TEST_F(GridellWindow, TheWindowsDrawingAidsSnapTheToolsPointsToElementEnds) {
     chooseMenu(*f, {CommandId::Edit1, CommandId::Orto1});
     EXPECT_FALSE(kavro::rvector::SGVectorOptions().UseOrto);
 }
+
+TEST_F(GridellWindow, LeftBarRasterToolsStartTheirToolAndHideTheEraserPanel) {
+    using namespace kavro::rsurface;
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    // Chooses the item of the next pop-up menu by its caption.
+    const auto popupItem = [](const QString& caption) {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [poll, caption] {
+            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : m->actions())
+                    if (a->text() == caption) m->setActiveAction(a);
+                QTest::keyClick(m, Qt::Key_Return);
+                *poll = nullptr;
+            } else {
+                QTimer::singleShot(10, [poll] {
+                    if (*poll) (*poll)();
+                });
+            }
+        };
+        QTimer::singleShot(0, [poll] {
+            if (*poll) (*poll)();
+        });
+    };
+    const struct {
+        CommandId button;
+        const char* item;
+        std::function<bool(const TSGBaseAction*)> started;
+    } cases[] = {
+        {CommandId::TbMarquee, "&Zaznaczenie prostokątem",
+         [](const TSGBaseAction* a) { return dynamic_cast<const TSelectionAction*>(a) != nullptr; }},
+        {CommandId::TbMarquee, "&Zaznaczenie poligonem",
+         [](const TSGBaseAction* a) { return dynamic_cast<const TPolygonSelectionAction*>(a) != nullptr; }},
+        {CommandId::TbPickColour, nullptr,
+         [](const TSGBaseAction* a) { return dynamic_cast<const TPickColorAction*>(a) != nullptr; }},
+        {CommandId::TbSpray, nullptr,
+         [](const TSGBaseAction* a) { return dynamic_cast<const TAirSprayAction*>(a) != nullptr; }},
+        {CommandId::TbPencil, nullptr,
+         [](const TSGBaseAction* a) { return dynamic_cast<const TFreeHandAction*>(a) != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(f->Action(c.button)->text().toStdString() + (c.item ? std::string(" ") + c.item : ""));
+        clickButton(*f, CommandId::TbEraser);
+        ASSERT_TRUE(f->EraserPanel()->isVisible());
+        if (c.item) popupItem(QString::fromUtf8(c.item));
+        // The pencil's button is kept hidden: its command runs as the button would.
+        if (c.button == CommandId::TbPencil) {
+            EXPECT_FALSE(f->Action(c.button)->isVisible());
+            f->Action(c.button)->trigger();
+        }
+        else
+            clickButton(*f, c.button);
+        EXPECT_TRUE(c.started(f->Box().CurrentAction()));
+        EXPECT_FALSE(f->EraserPanel()->isVisible());
+        EXPECT_TRUE(f->Action(c.button)->isChecked());
+        EXPECT_FALSE(f->Action(CommandId::TbEraser)->isChecked());
+    }
+}
