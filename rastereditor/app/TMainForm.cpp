@@ -21,13 +21,24 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QHBoxLayout>
+#include <QSpinBox>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <utility>
 
+#include "platform/gdi/canvas.h"
 #include "platform/ui/ui.h"
+#include "rastereditor/aids/drawingaids.h"
 #include "rastereditor/app/dialogs.h"
 #include "rastereditor/drawing/preferences.h"
 #include "rastereditor/surface/drawboxwidget.h"
+#include "rastereditor/surface/textwindows.h"
 #include "rastereditor/surface/tools.h"
+#include "rastereditor/vector/drawtools.h"
+#include "rastereditor/vector/window/vectorwidget.h"
+#include "shell/dialogs/TFloatingWindow.h"
 #include "shell/startup/guard.h"
 
 namespace kavro::gridell {
@@ -223,6 +234,7 @@ TMainForm::TMainForm(const std::string& programDir, QWidget* parent)
         std::error_code ec;
         if (std::filesystem::exists(CfgFile, ec)) rdraw::SGPreferences().LoadFromIni("General", CfgFile);
     });
+    BuildTools();
     boxWidget_->installEventFilter(this);
     resize(1024, 700);
     // Once the box has its size; a raster opened before then keeps its own view.
@@ -232,7 +244,194 @@ TMainForm::TMainForm(const std::string& programDir, QWidget* parent)
     MarkUnchanged();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The tools and their notices go while the window is whole.
+    rsurface::TSGDrawBox& box = Box();
+    box.CancelActions();
+    box.OnAfterStartAction = nullptr;
+    box.OnBeforeFinishAction = nullptr;
+    box.OnRepaint = nullptr;
+    boxWidget_->OnPainted = nullptr;
+    raids::DetachDrawingAids(box);
+    rvector::SGVectorOptions().SnapAidsActive = nullptr;
+}
+
+// The vector text window's host: the text tool places copies of its waiting text.
+struct TMainForm::TextTool : rsurface::TVectTextHost {
+    TMainForm* form = nullptr;
+    rsurface::TfrmVectTextEditor* window = nullptr;
+    rvector::TSGAddTextAction* action = nullptr;
+
+    static std::unique_ptr<rdraw::TSGText> Copy(const rdraw::TSGText& t) {
+        std::unique_ptr<rdraw::TSGElement> c = rdraw::CloneElement(t);
+        auto* text = dynamic_cast<rdraw::TSGText*>(c.get());
+        if (!text) return nullptr;
+        c.release();
+        return std::unique_ptr<rdraw::TSGText>(text);
+    }
+    const rdraw::TSGGraphicsTransformer& TextTransformer() const override { return form->Box().Transformer; }
+    void TextChanged() override {
+        // The text that follows the pointer takes the window's settings.
+        if (action && action->Text && WaitingText) action->Text = Copy(*WaitingText);
+        form->BoxWidget()->update();
+    }
+    void EditorClosed() override {
+        if (auto* a = std::exchange(action, nullptr)) a->EditorClosed();
+    }
+};
+
+namespace tmainform_detail {
+
+std::uint8_t ShiftOf(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
+    std::uint8_t s = 0;
+    if (m & Qt::ShiftModifier) s |= rsurface::ssShift;
+    if (m & Qt::AltModifier) s |= rsurface::ssAlt;
+    if (m & Qt::ControlModifier) s |= rsurface::ssCtrl;
+    if (b & Qt::LeftButton) s |= rsurface::ssLeft;
+    if (b & Qt::RightButton) s |= rsurface::ssRight;
+    if (b & Qt::MiddleButton) s |= rsurface::ssMiddle;
+    return s;
+}
+
+rsurface::Button ButtonOf(Qt::MouseButton b) {
+    return b == Qt::RightButton ? rsurface::Button::Right
+           : b == Qt::MiddleButton ? rsurface::Button::Middle
+                                   : rsurface::Button::Left;
+}
+
+}  // namespace tmainform_detail
+
+void TMainForm::BuildTools() {
+    rsurface::TSGDrawBox& box = Box();
+    vectorTools_ = new rvector::TSGVectorToolsHost(boxWidget_);
+    aids_ = std::make_unique<raids::TSGDrawingAids>(box);
+    raids::AttachDrawingAids(box, *aids_);
+    rvector::SGVectorOptions().SnapAidsActive = [this] { return aids_ && aids_->AnySnapActive(); };
+    boxWidget_->OnPainted = [this](QImage& frame) {
+        auto canvas = gdi::Canvas::forImage(&frame);
+        raids::PaintAttachedAids(Box(), *canvas);
+    };
+    auto started = box.OnAfterStartAction;
+    box.OnAfterStartAction = [this, started](rsurface::TSGBaseAction* a) {
+        if (started) started(a);
+        if (const auto* v = dynamic_cast<const rvector::TSGVectorAction*>(a))
+            aids_->ToolStarted(v->UsesAccuSnap, v->UsesAccuDraw, rvector::ConstructionElement);
+        else
+            aids_->ToolStarted(false, false);
+    };
+    auto finishing = box.OnBeforeFinishAction;
+    box.OnBeforeFinishAction = [this, finishing](rsurface::TSGBaseAction* a) {
+        if (finishing) finishing(a);
+        // The tool below takes over: the one under it on the stack, else the default one.
+        const rsurface::TSGDrawBox& b = Box();
+        const int depth = b.StackDepth();
+        const rsurface::TSGBaseAction* next = depth >= 2 ? b.StackItem(depth - 2) : nullptr;
+        if (next == a) next = nullptr;
+        const auto* v = dynamic_cast<const rvector::TSGVectorAction*>(next);
+        aids_->ToolEnded(v && v->UsesAccuSnap, v && v->UsesAccuDraw);
+    };
+    auto repaint = box.OnRepaint;
+    elementCount_ = box.Elements.Count();
+    box.OnRepaint = [this, repaint] {
+        if (Box().Elements.Count() != elementCount_) {
+            elementCount_ = Box().Elements.Count();
+            aids_->ElementsChanged();
+        }
+        if (repaint) repaint();
+    };
+
+    text_ = std::make_unique<TextTool>();
+    text_->form = this;
+
+    // The eraser size panel in the box's upper-left corner.
+    eraserPanel_ = new TFloatingWindow(boxWidget_);
+    eraserPanel_->setObjectName("EraserPanel");
+    eraserPanel_->SetHeaderCaption(QString::fromUtf8("Rozmiar"));
+    eraserPanel_->SetSizeable(false);
+    eraserPanel_->SetCtl3D(false);
+    auto* row = new QHBoxLayout(eraserPanel_->Client());
+    row->setContentsMargins(4, 4, 4, 4);
+    eraserSpin_ = new QSpinBox(eraserPanel_->Client());
+    eraserSpin_->setObjectName("EraserSize");
+    eraserSpin_->setRange(1, 100);
+    eraserSpin_->setAlignment(Qt::AlignRight);
+    eraserSpin_->setValue(EraserSize);
+    row->addWidget(eraserSpin_);
+    const QSize client = row->sizeHint();
+    ::PixelSize size{client.width(), client.height()};
+    for (int pass = 0; pass < 2; ++pass) {
+        const floating::PanelLayout l = floating::LayoutPanel(eraserPanel_->TitleBarPosition(), eraserPanel_->Ctl3D(),
+                                                              eraserPanel_->ShowButtons(), size);
+        size.Width += client.width() - l.Client.Width();
+        size.Height += client.height() - l.Client.Height();
+    }
+    eraserPanel_->resize(std::max(static_cast<int>(size.Width), eraserPanel_->minimumWidth()),
+                         std::max(static_cast<int>(size.Height), eraserPanel_->minimumHeight()));
+    eraserPanel_->move(0, 0);
+    eraserPanel_->hide();
+    connect(eraserSpin_, &QSpinBox::valueChanged, this, [this](int v) {
+        EraserSize = v;
+        if (eraserPanel_->isVisible()) RunGuarded([this] { StartEraser(); });
+    });
+}
+
+rsurface::TfrmVectTextEditor* TMainForm::TextWindow() const { return text_->action ? text_->window : nullptr; }
+
+void TMainForm::StartVectorText() {
+    HideEraserPanel();
+    TextTool& t = *text_;
+    if (!t.window) {
+        t.window = new rsurface::TfrmVectTextEditor(ProgramDir + "/pal.ini", {}, this);
+        t.window->setWindowFlags(Qt::Tool);
+    }
+    rvector::TSGAddTextAction* a = rvector::DrawText(Box());
+    if (!a) return;
+    t.action = a;
+    a->PrepareText = [this](const rdraw::TSGPoint&) -> std::unique_ptr<rdraw::TSGText> {
+        return text_->WaitingText ? TextTool::Copy(*text_->WaitingText) : nullptr;
+    };
+    a->OnDestroy = [this] {
+        text_->action = nullptr;
+        if (text_->window) {
+            text_->window->Detach();
+            text_->window->hide();
+        }
+    };
+    t.window->Attach(&t);
+    t.window->raise();
+}
+
+void TMainForm::StartEraser() {
+    const int side = std::clamp(EraserSize, 1, 100);
+    const std::uint32_t c = rdraw::SGPreferences().DefaultBrush.Color;
+    QImage stamp(side, side, QImage::Format_RGB888);
+    stamp.fill(QColor(static_cast<int>(c & 255), static_cast<int>((c >> 8) & 255), static_cast<int>((c >> 16) & 255)));
+    rsurface::TSGDrawBox& box = Box();
+    box.CancelActions();
+    box.StartAction(std::make_unique<rsurface::TDrawBitmapAction>(&box, stamp, false, 0, 0), false);
+    eraserSpin_->blockSignals(true);
+    eraserSpin_->setValue(side);
+    eraserSpin_->blockSignals(false);
+    eraserPanel_->show();
+    eraserPanel_->raise();
+    PressLeftButton(CommandId::TbEraser);
+}
+
+void TMainForm::HideEraserPanel() { eraserPanel_->hide(); }
+
+void TMainForm::PressLeftButton(CommandId id) {
+    for (const CommandEntry& c : Commands())
+        if (std::string_view(c.parent) == "LeftBar" && c.kind == CommandKind::CheckButton)
+            Action(c.id)->setChecked(c.id == id);
+}
+
+void TMainForm::PopupBelow(CommandId id, QMenu& menu) {
+    QAction* a = Action(id);
+    QWidget* button = leftBar_->widgetForAction(a);
+    if (!button) button = topBar_->widgetForAction(a);
+    const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
+    menu.exec(at);
+}
 
 rsurface::TSGDrawBox& TMainForm::Box() const { return boxWidget_->Box(); }
 
@@ -273,7 +472,8 @@ void TMainForm::BuildCommands() {
         if (c.kind == CommandKind::Check || c.kind == CommandKind::CheckButton) a->setCheckable(true);
         if (c.id == CommandId::ShowGrid1) a->setChecked(true);
         if (*c.key) a->setShortcut(QKeySequence(QString::fromUtf8(c.key)));
-        a->setEnabled(c.state == CommandState::On && (c.run || c.kind == CommandKind::Separator));
+        // A hidden entry with a handler stays enabled: its command runs when triggered.
+        a->setEnabled(c.state != CommandState::Off && (c.run || c.kind == CommandKind::Separator));
         a->setVisible(c.state != CommandState::Hidden);
         if (c.run) {
             const CommandHandler run = c.run;
@@ -291,7 +491,8 @@ void TMainForm::BuildCommands() {
 void TMainForm::EditMenuOpening() {
     const auto& box = Box();
     QAction* undo = Action(CommandId::Undo1);
-    const bool canUndo = box.FloatSel ? box.FloatSel->UndoList.CanUndo() : box.RasterStepCount() > 0;
+    const bool canUndo = box.FloatSel ? box.FloatSel->UndoList.CanUndo()
+                                      : box.RasterStepCount() > 0 || box.UndoPool.StepCount() > 0;
     undo->setText(QString::fromUtf8(canUndo ? "Undo" : "Cannot Undo"));
     undo->setEnabled(canUndo);
     const QMimeData* clip = QApplication::clipboard()->mimeData();
@@ -321,6 +522,12 @@ void TMainForm::UpdateLastFiles() {
 void TMainForm::ReleaseViewButtons() {
     for (CommandId id : {CommandId::TbRealTimeZoom, CommandId::TbScrolling, CommandId::TbZoomWindow})
         Action(id)->setChecked(false);
+}
+
+void TMainForm::ShowGeorefUnits() {
+    // Lengths are measured in metres through the georeference, else in pixels.
+    const double px = std::fabs(Georef.PixelSizeX);
+    Box().Transformer.UnitsPerPixel = std::isfinite(px) && px > 0 ? px : 1.0;
 }
 
 void TMainForm::ShowRasterSize(bool afterOpen) {
@@ -385,6 +592,7 @@ void TMainForm::OpenRaster(const std::string& chosen) {
     box.Elements = std::move(elements);
     Georef = load.HasGeoref ? load.Georef : rastereditor::EditorGeoref{};
     RasterSystem.clear();
+    ShowGeorefUnits();
     FileName = path;
     ShowRasterSize(true);
     box.ShowGrid = Action(CommandId::ShowGrid1)->isChecked();
@@ -611,6 +819,7 @@ void TMainForm::RunRasterOperation(const std::function<std::string()>& operation
         message = operation();
     }
     ShowRasterSize(true);
+    ShowGeorefUnits();
     Box().Repaint();
     if (!message.empty()) ui::showError(message);
 }
@@ -641,6 +850,41 @@ void TMainForm::PointerMoved(int x, int y) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    using namespace tmainform_detail;
+    if (watched == boxWidget_ && event->type() == QEvent::MouseButtonPress && !aidsPress_ && aids_) {
+        // The aids see each press first and may take it; the tool's point enters the compass.
+        auto* e = static_cast<QMouseEvent*>(event);
+        rsurface::TSGDrawBox& box = Box();
+        rsurface::TSGBaseAction* tool = box.CurrentAction();
+        const rdraw::TSGPoint before = tool ? tool->DownPoint : rdraw::UnsetPoint();
+        const rsurface::Button b = ButtonOf(e->button());
+        if (aids_->PressBegins(b, ShiftOf(e->modifiers(), e->buttons()), before)) return true;
+        aidsPress_ = true;
+        QCoreApplication::sendEvent(watched, event);
+        aidsPress_ = false;
+        aids_->PressEnded(b);
+        const auto* v = dynamic_cast<const rvector::TSGVectorAction*>(box.CurrentAction());
+        if (v && v == tool && v->UsesAccuDraw && b == rsurface::Button::Left && !rdraw::IsUnsetPoint(v->DownPoint)) {
+            if (rdraw::IsUnsetPoint(before)) aids_->SegmentEntered(v->DownPoint, v->DownPoint, true);
+            else aids_->SegmentEntered(before, v->DownPoint, false);
+        }
+        boxWidget_->update();
+        return true;
+    }
+    if (watched == boxWidget_ && event->type() == QEvent::MouseMove && !aidsPress_ && aids_) {
+        // A tool that does not ask for the point of a move still lets the aids follow the pointer.
+        auto* e = static_cast<QMouseEvent*>(event);
+        aidsPress_ = true;
+        QCoreApplication::sendEvent(watched, event);
+        aidsPress_ = false;
+        const rdraw::TSGPoint p = Box().CurrentPoint;
+        if (e->buttons() == Qt::NoButton && !rdraw::IsUnsetPoint(p) &&
+            (p.X != aids_->Cursor.X || p.Y != aids_->Cursor.Y))
+            aids_->PointerMoved(p, ShiftOf(e->modifiers(), e->buttons()));
+        const QPoint at = e->position().toPoint();
+        PointerMoved(at.x(), at.y());
+        return true;
+    }
     if (watched == boxWidget_) {
         if (event->type() == QEvent::MouseMove) {
             const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();

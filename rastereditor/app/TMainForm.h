@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "rastereditor/app/commands.h"
@@ -15,6 +16,8 @@
 
 class QAction;
 class QLabel;
+class QSpinBox;
+class TFloatingWindow;
 class QMenu;
 class QProgressBar;
 class QToolBar;
@@ -22,7 +25,14 @@ class QToolBar;
 namespace kavro::rsurface {
 class TSGDrawBox;
 class TSGDrawBoxWidget;
+class TfrmVectTextEditor;
 }  // namespace kavro::rsurface
+namespace kavro::rvector {
+class TSGVectorToolsHost;
+}
+namespace kavro::raids {
+class TSGDrawingAids;
+}
 
 namespace kavro::gridell {
 
@@ -41,6 +51,13 @@ public:
     QProgressBar* Progress() const { return progress_; }
     QToolBar* TopBar() const { return topBar_; }
     QToolBar* LeftBar() const { return leftBar_; }
+    rvector::TSGVectorToolsHost* VectorTools() const { return vectorTools_; }
+    raids::TSGDrawingAids& Aids() const { return *aids_; }
+    // The eraser size panel "Rozmiar" and its spin box.
+    TFloatingWindow* EraserPanel() const { return eraserPanel_; }
+    QSpinBox* EraserSpin() const { return eraserSpin_; }
+    // The vector text window while the text tool has it, else null.
+    rsurface::TfrmVectTextEditor* TextWindow() const;
 
     std::string ProgramDir, CfgFile;
     std::string FileName, OpenDir, SaveDir;
@@ -71,6 +88,15 @@ public:
     // transformation): run with the hourglass and the progress bar; its
     // message ("" when it succeeded) is shown; the view and the status follow.
     void RunRasterOperation(const std::function<std::string()>& operation);
+    // The vector text tool with its text window.
+    void StartVectorText();
+    // The eraser at EraserSize with its size panel shown.
+    void StartEraser();
+    void HideEraserPanel();
+    // Only `id` of the left tool bar is down.
+    void PressLeftButton(CommandId id);
+    // The pop-up menu below the tool bar button of `id`.
+    void PopupBelow(CommandId id, QMenu& menu);
 
     // Raster, elements or georeference differ from what was opened or saved.
     bool HasChanges() const;
@@ -78,6 +104,8 @@ public:
     void UpdateLastFiles();
     void ReleaseViewButtons();
     void ShowRasterSize(bool afterOpen);
+    // The box measures in the georeference's units.
+    void ShowGeorefUnits();
 
     // IEditorHost.
     void StyleWindowClosed() override;
@@ -100,6 +128,8 @@ private:
     std::string ChooseFile(bool open, const std::string& filter, const std::string& dir, const std::string& proposed,
                            const char* title);
     void StoreSettings();
+    void BuildTools();
+    struct TextTool;
 
     rsurface::TSGDrawBoxWidget* boxWidget_ = nullptr;
     std::array<QLabel*, 4> panels_{};
@@ -111,6 +141,13 @@ private:
     std::size_t savedRaster_ = 0;  // fingerprint of the pixels
     std::string savedElements_;
     rastereditor::EditorGeoref savedGeoref_;
+    rvector::TSGVectorToolsHost* vectorTools_ = nullptr;
+    std::unique_ptr<raids::TSGDrawingAids> aids_;
+    std::unique_ptr<TextTool> text_;
+    TFloatingWindow* eraserPanel_ = nullptr;
+    QSpinBox* eraserSpin_ = nullptr;
+    bool aidsPress_ = false;
+    int elementCount_ = 0;
 };
 
 }  // namespace kavro::gridell

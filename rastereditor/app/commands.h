@@ -74,5 +74,23 @@ void CmdIntegrate(TMainForm&, int);
 void CmdDeleteAllElements(TMainForm&, int);
 void CmdAbout(TMainForm&, int);
 void CmdSelectTool(TMainForm&, int);
+void CmdOrto(TMainForm&, int);
+void CmdNegative(TMainForm&, int);
+void CmdHideElements(TMainForm&, int);
+// arg: 0 sketch, 1 rectangle, 2 rounded rectangle, 3 open line, 4 closed
+// line, 5 arc, 6 ellipse, 7 circle by centre and radius, 8 by three points,
+// 9 by two points, 10 text, 11 measuring, 12 symbol.
+void CmdDrawTool(TMainForm&, int);
+// The pop-up menu of a tool bar button: 1 the rectangles, 2 the circles.
+void CmdToolMenu(TMainForm&, int);
+void CmdReshape(TMainForm&, int);
+// arg: 0 to the top, 1 to the bottom, 2 one step up, 3 one step down.
+void CmdOrder(TMainForm&, int);
+void CmdMarquee(TMainForm&, int);
+void CmdPickColour(TMainForm&, int);
+void CmdSpray(TMainForm&, int);
+void CmdPencil(TMainForm&, int);
+void CmdBrush(TMainForm&, int);
+void CmdEraser(TMainForm&, int);
 
 }  // namespace kavro::gridell

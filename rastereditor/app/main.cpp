@@ -7,6 +7,9 @@
 
 #include "platform/ui/ui.h"
 #include "rastereditor/app/TMainForm.h"
+#include "rastereditor/drawing/linetypes.h"
+#include "settings/paths.h"
+#include "shell/startup/guard.h"
 #include "shell/startup/qttranslations.h"
 
 #ifdef KAVRO_GRIDELL_TEST_SEAM
@@ -21,7 +24,10 @@ int main(int argc, char** argv) {
     QtTranslations qtTexts;
     qtTexts.Apply(1045, false);
 
-    kavro::gridell::TMainForm form(QCoreApplication::applicationDirPath().toStdString());
+    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+    ProgramDir = programDir;
+    RunGuarded([] { kavro::rdraw::LoadProgramLineTypes(); });
+    kavro::gridell::TMainForm form(programDir);
     const char* quit = std::getenv("KAVRO_QUIT_AFTER_START");
     if (quit && std::strcmp(quit, "1") == 0) {
         // Tests: the title as shown, then the closing path.

@@ -1,5 +1,6 @@
 #include "rastereditor/files/sidefiles.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -94,10 +95,25 @@ std::string FormatFixed(double v, int decimals) {
     // Halves away from zero, as a surveyor rounds (printf would round them to even).
     const double scale = std::pow(10.0, std::max(0, decimals));
     if (std::fabs(rounded * scale) < 1e15) rounded = std::round(rounded * scale) / scale;
+    // Decimals past the 15th significant digit are written 0, not the
+    // binary expansion of the double.
+    decimals = std::max(0, decimals);
+    int shown = decimals;
+    if (rounded != 0) {
+        char e[64];
+        const auto er = std::to_chars(e, e + sizeof e, rounded, std::chars_format::scientific, 14);
+        const std::string sci(e, er.ptr);
+        const int exponent = std::atoi(sci.c_str() + sci.find('e') + 1);
+        shown = std::clamp(14 - exponent, 0, decimals);
+    }
     char buf[512];
-    const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, std::max(0, decimals));
+    const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, shown);
     std::string s(buf, r.ec == std::errc() ? r.ptr : buf);
     if (s.empty()) s = "0";
+    if (shown < decimals) {
+        if (shown == 0) s += '.';
+        s.append(static_cast<std::size_t>(decimals - shown), '0');
+    }
     if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     return s;
 }

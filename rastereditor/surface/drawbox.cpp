@@ -266,6 +266,9 @@ void TSGBaseDrawBox::GroupSelection() {
     if (Selection.Count() == 0) return;
     auto group = std::make_unique<rdraw::TSGGroupElement>(0, true);
     Selection.Sort();
+    // One undo step: the grouped elements back in their places, the group gone.
+    RedoPool.Clear(true);
+    UndoPool.Record(0, Elements, Selection.Values());
     std::vector<std::unique_ptr<rdraw::TSGElement>> taken(static_cast<std::size_t>(Selection.Count()));
     for (int i = Selection.Count() - 1; i >= 0; --i) {
         const int idx = Selection.Items(i);
@@ -274,8 +277,57 @@ void TSGBaseDrawBox::GroupSelection() {
     for (auto& e : taken)
         if (e) group->AddElement(std::move(e));
     Selection.Clear();
-    Elements.Add(std::move(group));
+    UndoPool.Extend(1, Elements, {Elements.Add(std::move(group))});
     Repaint();
+}
+
+namespace drawbox_detail {
+
+// The open rectangles overlap: touching edges do not.
+bool Overlap(const rdraw::TSGRect& a, const rdraw::TSGRect& b) {
+    const double ax1 = std::min(a.X1, a.X2), ax2 = std::max(a.X1, a.X2), ay1 = std::min(a.Y1, a.Y2),
+                 ay2 = std::max(a.Y1, a.Y2);
+    const double bx1 = std::min(b.X1, b.X2), bx2 = std::max(b.X1, b.X2), by1 = std::min(b.Y1, b.Y2),
+                 by2 = std::max(b.Y1, b.Y2);
+    // An extent of no width or height is an empty open rectangle.
+    if (!(ax1 < ax2 && ay1 < ay2 && bx1 < bx2 && by1 < by2)) return false;
+    return ax1 < bx2 && bx1 < ax2 && ay1 < by2 && by1 < ay2;
+}
+
+}  // namespace drawbox_detail
+
+int TSGBaseDrawBox::BringToFront(int index) { return Reorder(index, 0); }
+int TSGBaseDrawBox::SendToBack(int index) { return Reorder(index, 1); }
+int TSGBaseDrawBox::MoveForward(int index) { return Reorder(index, 2); }
+int TSGBaseDrawBox::MoveBackward(int index) { return Reorder(index, 3); }
+
+// how: 0 to the top, 1 to the bottom, 2 one up, 3 one down.
+int TSGBaseDrawBox::Reorder(int index, int how) {
+    if (index < 0 || index >= Elements.Count()) return 0;
+    const rdraw::TSGRect own = Elements.Get(index)->Extent;
+    std::vector<std::int32_t> near;
+    for (int i = 0; i < Elements.Count(); ++i)
+        if (drawbox_detail::Overlap(own, Elements.Get(i)->Extent)) near.push_back(i);
+    const auto at = std::find(near.begin(), near.end(), index);
+    if (near.size() < 2 || at == near.end()) return 0;
+    const int a = static_cast<int>(at - near.begin()), n = static_cast<int>(near.size());
+    int from = a, to = a;
+    if (how == 0) to = n - 1;
+    else if (how == 1) to = 0;
+    else if (how == 2) to = std::min(a + 1, n - 1);
+    else to = std::max(a - 1, 0);
+    if (from == to) return how <= 1 ? index : 0;
+    // The places that change hands get their old elements back on undo.
+    const int lo = std::min(from, to), hi = std::max(from, to);
+    RedoPool.Clear(true);
+    UndoPool.Record(2, Elements, std::vector<std::int32_t>(near.begin() + lo, near.begin() + hi + 1));
+    if (to > from)
+        for (int k = from; k < to; ++k) Elements.Exchange(near[static_cast<std::size_t>(k)], near[static_cast<std::size_t>(k) + 1]);
+    else
+        for (int k = from; k > to; --k) Elements.Exchange(near[static_cast<std::size_t>(k)], near[static_cast<std::size_t>(k) - 1]);
+    Elements.Modified = true;
+    Repaint();
+    return near[static_cast<std::size_t>(to)];
 }
 
 void TSGBaseDrawBox::UngroupSelection() {
@@ -283,6 +335,13 @@ void TSGBaseDrawBox::UngroupSelection() {
     std::vector<int> idx(Selection.Values().begin(), Selection.Values().end());
     std::sort(idx.rbegin(), idx.rend());
     std::vector<std::unique_ptr<rdraw::TSGElement>> copies;
+    std::vector<std::int32_t> groups;
+    for (int i : idx)
+        if (i >= 0 && i < Elements.Count() && dynamic_cast<rdraw::TSGGroupElement*>(Elements.Get(i))) groups.push_back(i);
+    if (!groups.empty()) {
+        RedoPool.Clear(true);
+        UndoPool.Record(0, Elements, groups);
+    }
     for (int i : idx) {
         if (i < 0 || i >= Elements.Count()) continue;
         auto* g = dynamic_cast<rdraw::TSGGroupElement*>(Elements.Get(i));
@@ -291,7 +350,9 @@ void TSGBaseDrawBox::UngroupSelection() {
         Elements.Delete(i);
     }
     Selection.Clear();
-    for (auto& c : copies) Elements.Add(std::move(c));
+    std::vector<std::int32_t> added;
+    for (auto& c : copies) added.push_back(Elements.Add(std::move(c)));
+    if (!added.empty()) UndoPool.Extend(1, Elements, added);
     Repaint();
 }
 

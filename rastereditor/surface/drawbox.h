@@ -120,6 +120,13 @@ public:
     virtual void DeleteSelection();
     void GroupSelection();
     void UngroupSelection();
+    // Drawing order among the elements that overlap element `index`: to the
+    // top, to the bottom, one step up, one step down, with one vector undo
+    // step. The element's new index; 0 when nothing moved.
+    int BringToFront(int index);
+    int SendToBack(int index);
+    int MoveForward(int index);
+    int MoveBackward(int index);
 
     // The newest vector step goes back into the list.
     bool UndoVectorStep();
@@ -130,6 +137,7 @@ protected:
     void Guarded(F&& f);
 
 private:
+    int Reorder(int index, int how);
     std::vector<std::unique_ptr<TSGBaseAction>> stack_;
     std::unique_ptr<TSGBaseAction> default_;
 };

@@ -313,7 +313,17 @@ void PaintBox(const TSGDrawBox& box, QPainter& p, QSize size, std::uint8_t antsP
 
 void TSGDrawBoxWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    PaintBox(box_, p, size(), antsPhase_, palette().window().color().rgb());
+    if (!OnPainted) {
+        PaintBox(box_, p, size(), antsPhase_, palette().window().color().rgb());
+        return;
+    }
+    QImage frame(size(), QImage::Format_RGB32);
+    {
+        QPainter fp(&frame);
+        PaintBox(box_, fp, size(), antsPhase_, palette().window().color().rgb());
+    }
+    OnPainted(frame);
+    p.drawImage(0, 0, frame);
 }
 
 void TSGDrawBoxWidget::mousePressEvent(QMouseEvent* e) {

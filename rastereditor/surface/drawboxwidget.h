@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "rastereditor/surface/rasterbox.h"
 
@@ -46,6 +47,8 @@ public:
     std::uint8_t AntsPhase() const { return antsPhase_; }
     QScrollBar* HorizontalBar() const { return hbar_; }
     QScrollBar* VerticalBar() const { return vbar_; }
+    // Draws over the painted box on its frame's pixels (the drawing aids).
+    std::function<void(QImage& frame)> OnPainted;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -117,6 +117,30 @@ void TSGUndoPool::Record(std::uint8_t kind, const rdraw::TSGElementList& list,
     steps_.push_back(s);
 }
 
+void TSGUndoPool::Extend(std::uint8_t kind, const rdraw::TSGElementList& list,
+                         const std::vector<std::int32_t>& indexes) {
+    if (steps_.empty() || EndOffset() != steps_.back().end) {
+        Record(kind, list, indexes);
+        return;
+    }
+    Step& s = steps_.back();
+    rdraw::ByteWriter w;
+    std::int32_t count = 0;
+    for (std::int32_t i : indexes) {
+        if (i < 0 || i >= list.Count()) continue;
+        w.U8(kind);
+        w.I32(i);
+        rdraw::WriteElement(w, *list.Get(i));
+        ++count;
+    }
+    if (!file_.seek(s.end) || file_.write(w.Data().data(), static_cast<qint64>(w.Data().size())) !=
+                                  static_cast<qint64>(w.Data().size()))
+        throw std::runtime_error("Cannot write the undo file");
+    s.end += static_cast<std::int32_t>(w.Data().size());
+    s.count += count;
+    WriteEnd(s.end);
+}
+
 std::vector<UndoRecord> TSGUndoPool::TakeNewest() {
     std::vector<UndoRecord> out;
     if (steps_.empty()) return out;

@@ -74,6 +74,9 @@ public:
 
     // One step of records for the listed indexes; indexes outside the list are skipped.
     void Record(std::uint8_t kind, const rdraw::TSGElementList& list, const std::vector<std::int32_t>& indexes);
+    // More records in the newest step (a new step when there is none): one
+    // edit that both takes elements out and puts others in.
+    void Extend(std::uint8_t kind, const rdraw::TSGElementList& list, const std::vector<std::int32_t>& indexes);
     // Reads the newest step back and removes it; the file's end returns to where it began.
     std::vector<UndoRecord> TakeNewest();
     // Frees every step; resetFile writes the 4-byte header again.

@@ -148,6 +148,64 @@ TEST_P(GridellProcessFormats, OpensShowsMapCoordinatesSavesAsksAndReopensAlike) 
 
 INSTANTIATE_TEST_SUITE_P(Formats, GridellProcessFormats, ::testing::Values("png", "tif"));
 
+TEST_F(GridellProcess, DrawsReshapesGroupsBurnsInSavesAndErasesThroughMenusAndButtons) {
+    const std::string sheet = path("dane/arkusz.tif");
+    std::filesystem::copy_file(sourceData("sheet.tif"), sheet);
+    std::filesystem::copy_file(sourceData("sheet.tfw"), path("dane/arkusz.tfw"));
+    if (!kavro::rastereditor::LoadRasterFile(sheet).Loaded()) GTEST_SKIP() << "the raster files read no TIFF in this build";
+    const std::string out = path("dane/wynik.tif");
+    const ProcessRun first = run({
+        "open " + sheet, "pixel 18 11",
+        // A closed line whose last press lands on its first vertex, then Enter.
+        "command Polygon1", "click 10 10", "click 40 10", "click 40 30", "click 10 10", "key Enter", "vertex 0 0",
+        "vertex 0 3",
+        // "Okrąg" on the tool bar: its menu, then three points.
+        "popup Okrąg (3 punkty)", "command TbCircle", "click 50 10", "click 60 20", "click 50 30",
+        "command TbText", "text Dz 7", "click 20 40",
+        "command Measure1", "click 0 0", "click 30 40", "measure", "key Escape",
+        // The vertex window from the reshape tool's menu, X and Y typed; undone.
+        "command Reshape1", "click 25 10", "popup Edit vertex...", "typed 45<Tab>12<Enter>", "rclick 40 10",
+        "vertex 0 1", "command Undo1", "vertex 0 1", "key Escape",
+        "command TbSelect", "drag 0 0 63 47", "command Group1", "click 25 10", "command ToFront1", "print",
+        "answer yes", "command IntegrateAll1", "print", "pixel 18 11",
+        // Left as an element.
+        "command Polyline1", "click 5 44", "click 30 44", "key Enter", "print",
+        "save " + out, "close yes"});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    const std::vector<std::string> vertices = first.all("vertex");
+    ASSERT_EQ(vertices.size(), 4u) << first.errors;
+    EXPECT_EQ(vertices[0], vertices[1]) << "closed on its first vertex";
+    EXPECT_EQ(vertices[2], "45.00 12.00");
+    EXPECT_NE(vertices[3], vertices[2]);
+    EXPECT_EQ(first.all("window"), std::vector<std::string>{"Edit Vertex 1 / 4"});
+    // 30 x 40 pixels of half a metre.
+    const std::string measured = first.value("measure");
+    EXPECT_NEAR(std::stod(measured.substr(0, measured.find(' '))), 25.0, 0.1) << measured;
+
+    const std::vector<std::string> types = first.all("types");
+    ASSERT_EQ(types.size(), 3u);
+    EXPECT_EQ(types[0].size() > 2 ? types[0].substr(types[0].size() - 1) : "", "8") << "a group: " << types[0];
+    EXPECT_EQ(first.all("selected")[0], "1");
+    const std::vector<std::string> questions = first.all("question");
+    ASSERT_GE(questions.size(), 2u);
+    EXPECT_EQ(questions[0], "Czy jesteś pewien ?");
+    EXPECT_EQ(first.all("elements"), (std::vector<std::string>{"2", "0", "1"}));
+    const std::vector<std::string> pixels = first.all("pixels");
+    EXPECT_NE(pixels[1], pixels[0]) << "burnt in";
+    EXPECT_EQ(first.all("pixel"), (std::vector<std::string>{"#ffffff", "#000000"}));
+    EXPECT_EQ(first.lines.back(), "closed");
+
+    // Reopened: the burnt drawing in the pixels, the line left unburnt in the .sga.
+    const ProcessRun second = run({"open " + out, "print", "pixel 26 11", "command TbEraser", "eraser 5", "click 26 11",
+                                   "pixel 26 11", "pixel 18 11", "close no", "close yes"});
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_EQ(second.value("pixels"), pixels[2]);
+    EXPECT_EQ(second.value("elements"), "1");
+    EXPECT_EQ(second.value("types"), "0");
+    EXPECT_EQ(second.value("eraser"), "5 shown");
+    EXPECT_EQ(second.all("pixel"), (std::vector<std::string>{"#000000", "#ffffff", "#000000"})) << "a 5 x 5 eraser";
+}
+
 TEST_F(GridellProcess, MainProgramMenuStartsTheBuiltGridell) {
     std::filesystem::create_directories(program + "/bin");
     for (const char* f : {"init.INI", "linie.txt", "line.txt", "sr__500.dat", "sr1_500.d32"})

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QWheelEvent>
 #include <functional>
 
@@ -29,7 +32,13 @@
 #include "rastereditor/app/dialogs.h"
 #include "rastereditor/app/tests/fixtures.h"
 #include "rastereditor/surface/drawboxwidget.h"
+#include "rastereditor/surface/textwindows.h"
 #include "rastereditor/surface/tools.h"
+#include "rastereditor/aids/drawingaids.h"
+#include "rastereditor/vector/drawtools.h"
+#include "shell/dialogs/TFloatingWindow.h"
+#include "rastereditor/transform/turns.h"
+#include "rastereditor/transform/window/Ttrans_dlg.h"
 
 using namespace kavro::gridell;
 using namespace kavro::gridell::testing;
@@ -606,8 +615,8 @@ TEST_F(GridellWindow, GeoFileDataPresetFromTheFileAndWritten) {
 
 TEST_F(GridellWindow, OtherPartsCommandsStayDisabledAndWindowsFitTheScreen) {
     auto f = start();
-    for (CommandId id : {CommandId::Scan1, CommandId::Transform1, CommandId::Rotate90, CommandId::RotateAny,
-                         CommandId::Settings1, CommandId::PrintPreview1, CommandId::Magnifier1, CommandId::TbEraser})
+    for (CommandId id : {CommandId::Scan1, CommandId::Settings1, CommandId::PrintPreview1, CommandId::Magnifier1,
+                         CommandId::TbStyle, CommandId::EditStyle1, CommandId::Image1})
         EXPECT_FALSE(f->Action(id)->isEnabled()) << f->Action(id)->text().toStdString();
     EXPECT_FALSE(f->Action(CommandId::PlaceBlend1)->isVisible());
     EXPECT_EQ(f->Action(CommandId::Transform1)->text().toStdString(), "Transformacja rastra 65 <> 2000");
@@ -677,4 +686,349 @@ TEST_F(GridellWindow, ImageAttributesStretchTheOldPictureWithAnUndoStep) {
     EXPECT_TRUE(f->HasChanges());
     chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1});
     EXPECT_EQ(DifferentPixels(f->Box().Raster, old), 0);
+}
+
+TEST_F(GridellWindow, TurnsThroughTheMenuTakeUndoStepsThatBringTheGeoreferenceBack) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", true));
+    const QImage old = f->Box().Raster;
+    const EditorGeoref georef = f->Georef;
+    const auto undo = [&] { chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1}); };
+    const auto firstX = [&] { return f->Box().Elements.Get(0)->Points[0].X; };
+
+    // A half turn keeps a georeference; the elements turn with the raster.
+    // The first "Cofnij" gives the elements back, the next the raster and its georeference.
+    chooseMenu(*f, {CommandId::Effects1, CommandId::Rotate1, CommandId::Rotate180});
+    EXPECT_TRUE(ui.shown().empty()) << shownTexts()[0];
+    EXPECT_EQ(DifferentPixels(f->Box().Raster, old.mirrored(true, true)), 0);
+    EXPECT_NE(f->Georef, georef);
+    EXPECT_DOUBLE_EQ(firstX(), 40 - 3);
+    EXPECT_TRUE(f->HasChanges());
+    undo();
+    EXPECT_DOUBLE_EQ(firstX(), 3);
+    undo();
+    EXPECT_EQ(DifferentPixels(f->Box().Raster, old), 0);
+    EXPECT_EQ(f->Georef, georef);
+
+    // A quarter turn: the other size in the status bar.
+    chooseMenu(*f, {CommandId::Effects1, CommandId::Rotate1, CommandId::Rotate90});
+    EXPECT_EQ(f->Box().Raster.size(), QSize(30, 40));
+    EXPECT_EQ(f->Panel(2)->text().toStdString(), "30 X 40");
+    undo();
+    undo();
+    EXPECT_EQ(DifferentPixels(f->Box().Raster, old), 0);
+    EXPECT_EQ(f->Georef, georef);
+    EXPECT_EQ(f->Panel(2)->text().toStdString(), "40 X 30");
+
+    // "dowolny" with a typed angle; a word is refused and changes nothing.
+    for (const char* typed : {"kąt", "12,5"}) {
+        SCOPED_TRACE(typed);
+        ui.clear();
+        whenModal<QInputDialog>([typed](QInputDialog* d) {
+            EXPECT_EQ(d->windowTitle().toStdString(), "Podaj kąt");
+            auto* edit = d->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            retype(edit, QString::fromUtf8(typed));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        chooseMenu(*f, {CommandId::Effects1, CommandId::Rotate1, CommandId::RotateAny});
+        if (typed[0] == 'k') {
+            EXPECT_EQ(shownTexts(), std::vector<std::string>{"Niepoprawny kąt obrotu: \"kąt\"."});
+            EXPECT_EQ(DifferentPixels(f->Box().Raster, old), 0);
+        }
+    }
+    EXPECT_EQ(f->Box().Raster.size(), kavro::rastereditor::RotatedSize(40, 30, 12.5));
+    undo();
+    undo();
+    EXPECT_EQ(DifferentPixels(f->Box().Raster, old), 0);
+    EXPECT_EQ(f->Georef, georef);
+    EXPECT_DOUBLE_EQ(firstX(), 3);
+}
+
+TEST_F(GridellWindow, TransformationThroughTheMenuSaysWhatIsMissingAndChangesNothing) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", true));
+    const QImage old = f->Box().Raster;
+    const EditorGeoref georef = f->Georef;
+    int asked = 0;
+    whenModal<Ttrans_dlg>(
+        [](Ttrans_dlg* d) {
+            QTest::mouseClick(d->KorOn, Qt::LeftButton, {}, QPoint(8, d->KorOn->height() / 2));
+            EXPECT_TRUE(d->KorOn->isChecked());
+            QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+        },
+        &asked);
+    chooseMenu(*f, {CommandId::Effects1, CommandId::Transform1});
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_NE(ui.shown()[0].message.text.find("korekty65.txt"), std::string::npos) << ui.shown()[0].message.text;
+    EXPECT_EQ(DifferentPixels(f->Box().Raster, old), 0);
+    EXPECT_EQ(f->Georef, georef);
+    EXPECT_FALSE(f->HasChanges());
+}
+
+namespace {
+
+// Clicks the left tool bar's button of `id`.
+void clickButton(TMainForm& f, CommandId id) {
+    QWidget* b = f.LeftBar()->widgetForAction(f.Action(id));
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// Chooses `item` of the pop-up menu that the next step opens.
+void whenPopup(TMainForm& f, CommandId item) {
+    QAction* a = f.Action(item);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll, a] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            m->setActiveAction(a);
+            QTest::keyClick(m, Qt::Key_Return);
+            *poll = nullptr;
+        } else {
+            QTimer::singleShot(10, [poll] {
+                if (*poll) (*poll)();
+            });
+        }
+    };
+    QTimer::singleShot(0, [poll] {
+        if (*poll) (*poll)();
+    });
+}
+
+}  // namespace
+
+TEST_F(GridellWindow, DrawingToolsFromTheMenuAndTheLeftBarAddElementsThatUndoTakesBack) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    QWidget* w = f->BoxWidget();
+    const auto click = [&](int c, int r) {
+        QTest::mouseMove(w, overPixel(*f, c, r));
+        QTest::mouseClick(w, Qt::LeftButton, {}, overPixel(*f, c, r));
+    };
+
+    // A closed line: press, press, press, Enter.
+    chooseMenu(*f, {CommandId::Vector1, CommandId::InsertElement1, CommandId::Polygon1});
+    EXPECT_TRUE(f->Action(CommandId::TbPolygon)->isChecked());
+    EXPECT_FALSE(f->Action(CommandId::TbSelect)->isChecked());
+    click(5, 5);
+    click(15, 5);
+    click(35, 25);
+    QTest::keyClick(w, Qt::Key_Return);
+    ASSERT_EQ(f->Box().Elements.Count(), 1);
+    const auto* polygon = f->Box().Elements.Get(0);
+    EXPECT_EQ(polygon->ElementType(), kavro::rdraw::kTypePolygon);
+    // Closed: the first point again at the end.
+    ASSERT_EQ(polygon->Points.Count(), 4);
+    EXPECT_EQ(polygon->Points[3].X, polygon->Points[0].X);
+    EXPECT_EQ(polygon->Points[3].Y, polygon->Points[0].Y);
+    EXPECT_NEAR(polygon->Points[1].X, 15.5, 0.5);
+    EXPECT_NEAR(polygon->Points[1].Y, 5.5, 0.5);
+    EXPECT_NEAR(polygon->Points[2].X, 35.5, 0.5);
+    EXPECT_NEAR(polygon->Points[2].Y, 25.5, 0.5);
+    EXPECT_TRUE(f->HasChanges());
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1});
+    EXPECT_EQ(f->Box().Elements.Count(), 0);
+
+    // "Okrąg" on the tool bar opens its menu; three points give the circle through them.
+    whenPopup(*f, CommandId::Circle3P1);
+    clickButton(*f, CommandId::TbCircle);
+    EXPECT_TRUE(f->Action(CommandId::TbCircle)->isChecked());
+    click(10, 5);
+    click(20, 15);
+    click(10, 25);
+    ASSERT_EQ(f->Box().Elements.Count(), 1);
+    const kavro::rdraw::TSGRect e = f->Box().Elements.Get(0)->Extent;
+    EXPECT_NEAR(std::min(e.X1, e.X2), 0.5, 0.6);
+    EXPECT_NEAR(std::max(e.X1, e.X2), 20.5, 0.6);
+    EXPECT_NEAR(std::max(e.Y1, e.Y2) - std::min(e.Y1, e.Y2), 20, 1.2);
+}
+
+TEST_F(GridellWindow, TextTypedIntoTheTextWindowIsPlacedWhereClicked) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    clickButton(*f, CommandId::TbText);
+    kavro::rsurface::TfrmVectTextEditor* window = f->TextWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    auto* memo = window->findChild<QPlainTextEdit*>("Memo1");
+    ASSERT_NE(memo, nullptr);
+    window->activateWindow();
+    memo->setFocus();
+    QTest::keyClicks(memo, "Dz 12");
+    const QPoint at = overPixel(*f, 12, 8);
+    QTest::mouseMove(f->BoxWidget(), at);
+    QTest::mouseClick(f->BoxWidget(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(f->Box().Elements.Count(), 1);
+    const auto* text = dynamic_cast<const kavro::rdraw::TSGText*>(f->Box().Elements.Get(0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text, "Dz 12");
+    EXPECT_NEAR(text->Points[0].X, 12.5, 0.5);
+    EXPECT_NEAR(text->Points[0].Y, 8.5, 0.5);
+    // Another tool ends the text tool and hides its window.
+    clickButton(*f, CommandId::TbPolyline);
+    EXPECT_EQ(f->TextWindow(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(GridellWindow, OrderingHidingAndTheNegativeEachTakeOneUndoStep) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", true));
+    auto& b = f->Box();
+    const auto tags = [&] { return std::vector<int>{b.Elements.Get(0)->Tag, b.Elements.Get(1)->Tag}; };
+    b.Selection.Add(0);
+    chooseMenu(*f, {CommandId::Vector1, CommandId::ToFront1});
+    EXPECT_EQ(tags(), (std::vector<int>{2, 1}));
+    ASSERT_EQ(b.Selection.Count(), 1);
+    EXPECT_EQ(b.Selection.Items(0), 1);
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1});
+    EXPECT_EQ(tags(), (std::vector<int>{1, 2}));
+    // Already at the bottom: nothing moves.
+    b.Selection.Clear();
+    b.Selection.Add(0);
+    chooseMenu(*f, {CommandId::Vector1, CommandId::ToBack1});
+    EXPECT_EQ(tags(), (std::vector<int>{1, 2}));
+
+    chooseMenu(*f, {CommandId::Vector1, CommandId::Hide1});
+    EXPECT_TRUE(b.HideElements);
+    chooseMenu(*f, {CommandId::Vector1, CommandId::Hide1});
+    EXPECT_FALSE(b.HideElements);
+
+    const QImage old = b.Raster;
+    chooseMenu(*f, {CommandId::Effects1, CommandId::Negative1});
+    EXPECT_TRUE(ui.shown().empty());
+    for (QPoint p : {QPoint(0, 0), QPoint(17, 9), QPoint(39, 29)}) {
+        const QColor was(old.pixel(p)), now(b.Raster.pixel(p));
+        EXPECT_EQ(now.red(), 255 - was.red());
+        EXPECT_EQ(now.green(), 255 - was.green());
+        EXPECT_EQ(now.blue(), 255 - was.blue());
+    }
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1});
+    EXPECT_EQ(DifferentPixels(b.Raster, old), 0);
+}
+
+TEST_F(GridellWindow, TheEraserTakesItsSizeFromThePanel) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    clickButton(*f, CommandId::TbEraser);
+    TFloatingWindow* panel = f->EraserPanel();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->HeaderCaption().toStdString(), "Rozmiar");
+    EXPECT_EQ(panel->pos(), QPoint(0, 0));
+    EXPECT_EQ(panel->parentWidget(), f->BoxWidget());
+    EXPECT_EQ(f->EraserSpin()->value(), 2);
+    EXPECT_TRUE(f->Action(CommandId::TbEraser)->isChecked());
+    EXPECT_FALSE(f->Action(CommandId::TbSelect)->isChecked());
+    // The spin box shows its whole number.
+    EXPECT_GE(f->EraserSpin()->width(), f->EraserSpin()->minimumSizeHint().width());
+
+    auto* edit = f->EraserSpin()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    retype(edit, "6");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(f->EraserSize, 6);
+    const auto* eraser = dynamic_cast<const kavro::rsurface::TDrawBitmapAction*>(f->Box().CurrentAction());
+    ASSERT_NE(eraser, nullptr);
+    EXPECT_EQ(eraser->Stamp.size(), QSize(6, 6));
+
+    const QPoint at = overPixel(*f, 20, 15);
+    QTest::mouseMove(f->BoxWidget(), at);
+    QTest::mouseClick(f->BoxWidget(), Qt::LeftButton, {}, at);
+    int white = 0;
+    for (int y = 10; y < 21; ++y)
+        for (int x = 15; x < 26; ++x) white += f->Box().Raster.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+    EXPECT_EQ(white, 36);
+
+    clickButton(*f, CommandId::TbSelect);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(f->Action(CommandId::TbEraser)->isChecked());
+}
+
+TEST_F(GridellWindow, TheWindowsDrawingAidsSnapTheToolsPointsToElementEnds) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", true));
+    auto& b = f->Box();
+    EXPECT_EQ(kavro::raids::AttachedAids(b), &f->Aids());
+    chooseMenu(*f, {CommandId::Vector1, CommandId::InsertElement1, CommandId::Polyline1});
+    // A press a pixel off the end (11, 7) of the upper line lands on it once
+    // the pointer rests there (the second move focuses the marker).
+    const auto click = [&](QPoint device) {
+        QTest::mouseMove(f->BoxWidget(), device + QPoint(1, 0));
+        QTest::mouseMove(f->BoxWidget(), device);
+        QTest::mouseClick(f->BoxWidget(), Qt::LeftButton, {}, device);
+    };
+    const kavro::gdi::Point end = b.Transformer.WorldToDevice(kavro::rdraw::TSGPoint{11, 7});
+    click(QPoint(end.x + 1, end.y + 1));
+    click(overPixel(*f, 30, 20));
+    QTest::keyClick(f->BoxWidget(), Qt::Key_Return);
+    ASSERT_EQ(b.Elements.Count(), 3);
+    const auto* line = b.Elements.Get(2);
+    ASSERT_EQ(line->Points.Count(), 2);
+    EXPECT_DOUBLE_EQ(line->Points[0].X, 11);
+    EXPECT_DOUBLE_EQ(line->Points[0].Y, 7);
+
+    // "&Rysowanie ortogonalne" holds the next point to the axes.
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Orto1});
+    EXPECT_TRUE(kavro::rvector::SGVectorOptions().UseOrto);
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Orto1});
+    EXPECT_FALSE(kavro::rvector::SGVectorOptions().UseOrto);
+}
+
+TEST_F(GridellWindow, LeftBarRasterToolsStartTheirToolAndHideTheEraserPanel) {
+    using namespace kavro::rsurface;
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", false));
+    // Chooses the item of the next pop-up menu by its caption.
+    const auto popupItem = [](const QString& caption) {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [poll, caption] {
+            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : m->actions())
+                    if (a->text() == caption) m->setActiveAction(a);
+                QTest::keyClick(m, Qt::Key_Return);
+                *poll = nullptr;
+            } else {
+                QTimer::singleShot(10, [poll] {
+                    if (*poll) (*poll)();
+                });
+            }
+        };
+        QTimer::singleShot(0, [poll] {
+            if (*poll) (*poll)();
+        });
+    };
+    const struct {
+        CommandId button;
+        const char* item;
+        std::function<bool(const TSGBaseAction*)> started;
+    } cases[] = {
+        {CommandId::TbMarquee, "&Zaznaczenie prostokątem",
+         [](const TSGBaseAction* a) { return dynamic_cast<const TSelectionAction*>(a) != nullptr; }},
+        {CommandId::TbMarquee, "&Zaznaczenie poligonem",
+         [](const TSGBaseAction* a) { return dynamic_cast<const TPolygonSelectionAction*>(a) != nullptr; }},
+        {CommandId::TbPickColour, nullptr,
+         [](const TSGBaseAction* a) { return dynamic_cast<const TPickColorAction*>(a) != nullptr; }},
+        {CommandId::TbSpray, nullptr,
+         [](const TSGBaseAction* a) { return dynamic_cast<const TAirSprayAction*>(a) != nullptr; }},
+        {CommandId::TbPencil, nullptr,
+         [](const TSGBaseAction* a) { return dynamic_cast<const TFreeHandAction*>(a) != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(f->Action(c.button)->text().toStdString() + (c.item ? std::string(" ") + c.item : ""));
+        clickButton(*f, CommandId::TbEraser);
+        ASSERT_TRUE(f->EraserPanel()->isVisible());
+        if (c.item) popupItem(QString::fromUtf8(c.item));
+        // The pencil's button is kept hidden: its command runs as the button would.
+        if (c.button == CommandId::TbPencil) {
+            EXPECT_FALSE(f->Action(c.button)->isVisible());
+            f->Action(c.button)->trigger();
+        }
+        else
+            clickButton(*f, c.button);
+        EXPECT_TRUE(c.started(f->Box().CurrentAction()));
+        EXPECT_FALSE(f->EraserPanel()->isVisible());
+        EXPECT_TRUE(f->Action(c.button)->isChecked());
+        EXPECT_FALSE(f->Action(CommandId::TbEraser)->isChecked());
+    }
 }

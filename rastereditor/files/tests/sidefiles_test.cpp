@@ -54,11 +54,26 @@ TEST(SideFileNames, WorldFileExtensionsAndNumbers) {
     } cases[] = {{"tif", ".tfw"}, {"TIFF", ".tfw"}, {"jpg", ".jgw"}, {".jpeg", ".jgw"}, {"png", ".pgw"},
                  {"bmp", ".bpw"}, {"gif", ".gfw"},  {"rcf", ".rfw"}, {"ico", ".iow"},    {"", ".wld"}};
     for (const auto& c : cases) EXPECT_EQ(WorldFileExtension(c.ext), c.world) << c.ext;
-    EXPECT_EQ(FormatFixed(5601789.678, 2), "5601789.68");
-    EXPECT_EQ(FormatFixed(-0.0001, 3), "0.000");
-    EXPECT_EQ(FormatFixed(0.1, 15), "0.100000000000000");
-    EXPECT_EQ(FormatFixed(123456789012345.678, 3), "123456789012346.000") << "15 significant digits";
-    EXPECT_EQ(FormatFixed(12.5, 0), "13");
+    // At most 15 significant digits: the places past them are 0, never the
+    // double's binary expansion.
+    const struct {
+        double v;
+        int decimals;
+        const char* text;
+    } fixed[] = {{5601789.678, 2, "5601789.68"},
+                 {-0.0001, 3, "0.000"},
+                 {0.1, 15, "0.100000000000000"},
+                 {123456789012345.678, 3, "123456789012346.000"},
+                 {12.5, 0, "13"},
+                 {7498765.43, 15, "7498765.430000000000000"},
+                 {-7498765.43, 15, "-7498765.430000000000000"},
+                 {5712345.67, 8, "5712345.67000000"},
+                 {0.1 + 0.2, 20, "0.30000000000000000000"},
+                 {0.00012345678901234567, 20, "0.00012345678901234600"},
+                 {1e20, 2, "100000000000000000000.00"},
+                 {2.5e-16, 15, "0.000000000000000"},
+                 {0, 4, "0.0000"}};
+    for (const auto& c : fixed) EXPECT_EQ(FormatFixed(c.v, c.decimals), c.text) << c.v << " " << c.decimals;
     // Numbers are written and read with '.' whatever the locale.
     kavro::testing::underEachLocale([](const std::string& locale) {
         EXPECT_EQ(FormatFixed(-7500012.25, 3), "-7500012.250") << locale;

@@ -216,6 +216,21 @@ TEST(SurfaceBox, GroupTakesTheSelectionInIndexOrderOnTop) {
     ASSERT_EQ(box.Elements.Count(), 7);
     EXPECT_EQ(box.Elements.Get(5)->Tag, 102);
     EXPECT_EQ(box.Elements.Get(6)->Tag, 105);
+
+    // Each takes one undo step: ungrouping comes back as the group, then
+    // the group as the elements in their old places.
+    const auto tags = [&box] {
+        std::vector<int> t;
+        for (int i = 0; i < box.Elements.Count(); ++i) t.push_back(box.Elements.Get(i)->Tag);
+        return t;
+    };
+    EXPECT_EQ(box.UndoPool.StepCount(), 2);
+    ASSERT_TRUE(box.UndoVectorStep());
+    ASSERT_EQ(box.Elements.Count(), 6);
+    EXPECT_NE(dynamic_cast<kavro::rdraw::TSGGroupElement*>(box.Elements.Get(5)), nullptr);
+    ASSERT_TRUE(box.UndoVectorStep());
+    EXPECT_EQ(tags(), (std::vector<int>{100, 101, 102, 103, 104, 105, 106}));
+    EXPECT_FALSE(box.UndoVectorStep());
 }
 
 TEST(SurfaceBox, ScrollingToAnEndRecentresTheThumb) {
@@ -232,4 +247,53 @@ TEST(SurfaceBox, ScrollingToAnEndRecentresTheThumb) {
     }
     TSGBaseDrawBox box;
     EXPECT_THROW(box.SetScrollRange(false, 0, 10, 5), std::invalid_argument);
+}
+
+TEST(SurfaceBox, DrawingOrderMovesOnlyAmongOverlappingElementsWithOneUndoStep) {
+    // 0 (0,0)-(4,4); 1 apart; 2 and 3 over 0; 4 touches 0's edge but
+    // overlaps 2 and 3; 5 a horizontal line across 0.
+    const auto fill = [](TSGBaseDrawBox& box) {
+        const double lines[][4] = {{0, 0, 4, 4}, {10, 10, 12, 12}, {2, 2, 6, 6}, {3, 3, 5, 5}, {4, 0, 8, 4}, {0, 3, 6, 3}};
+        int tag = 0;
+        for (const auto& l : lines) box.Elements.Add(XYLine(l[0], l[1], l[2], l[3], tag++));
+    };
+    const auto tags = [](const TSGBaseDrawBox& box) {
+        std::vector<int> t;
+        for (int i = 0; i < box.Elements.Count(); ++i) t.push_back(box.Elements.Get(i)->Tag);
+        return t;
+    };
+    const struct {
+        int how, index, returns;
+        std::vector<int> order;
+    } cases[] = {
+        {0, 0, 3, {2, 1, 3, 0, 4, 5}},
+        {1, 3, 0, {3, 1, 0, 2, 4, 5}},
+        {2, 2, 3, {0, 1, 3, 2, 4, 5}},
+        {3, 2, 0, {2, 1, 0, 3, 4, 5}},
+        {0, 1, 0, {0, 1, 2, 3, 4, 5}},  // overlaps nothing
+        {0, 4, 4, {0, 1, 2, 3, 4, 5}},  // already on top of those it overlaps
+        {1, 0, 0, {0, 1, 2, 3, 4, 5}},  // already at the bottom
+        {2, 4, 0, {0, 1, 2, 3, 4, 5}},
+        {3, 0, 0, {0, 1, 2, 3, 4, 5}},
+        {0, 5, 0, {0, 1, 2, 3, 4, 5}},  // no height
+        {0, 9, 0, {0, 1, 2, 3, 4, 5}},  // no such element
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "how " << c.how << " index " << c.index);
+        TSGBaseDrawBox box;
+        fill(box);
+        const int steps = box.UndoPool.StepCount();
+        const int r = c.how == 0   ? box.BringToFront(c.index)
+                      : c.how == 1 ? box.SendToBack(c.index)
+                      : c.how == 2 ? box.MoveForward(c.index)
+                                   : box.MoveBackward(c.index);
+        EXPECT_EQ(r, c.returns);
+        EXPECT_EQ(tags(box), c.order);
+        const bool moved = c.order != std::vector<int>{0, 1, 2, 3, 4, 5};
+        EXPECT_EQ(box.UndoPool.StepCount(), steps + (moved ? 1 : 0));
+        if (moved) {
+            ASSERT_TRUE(box.UndoVectorStep());
+            EXPECT_EQ(tags(box), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        }
+    }
 }
