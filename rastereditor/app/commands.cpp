@@ -9,6 +9,12 @@
 
 #include "platform/ui/ui.h"
 #include "rastereditor/app/TMainForm.h"
+#include "rastereditor/dialogs/TfrmApplyAntialias.h"
+#include "rastereditor/dialogs/TfrmApplyBlendModes.h"
+#include "rastereditor/dialogs/TfrmApplyBrightness.h"
+#include "rastereditor/dialogs/TfrmApplyMore.h"
+#include "rastereditor/dialogs/TfrmApplyRotate.h"
+#include "rastereditor/dialogs/TfrmLayers.h"
 #include "rastereditor/drawing/effects.h"
 #include "rastereditor/drawing/preferences.h"
 #include "rastereditor/surface/drawboxwidget.h"
@@ -228,6 +234,25 @@ void CmdNegative(TMainForm& f, int) {
         b.Repaint();
         return {};
     });
+}
+void CmdEffectWindow(TMainForm& f, int which) {
+    auto& b = box(f);
+    if (b.Raster.isNull()) return;
+    const std::string palIni = f.ProgramDir + "/pal.ini";
+    bool applied = false;
+    switch (which) {
+        case 0: applied = rdialogs::ShowBrightnessWindow(&f, b); break;
+        case 1: applied = rdialogs::ShowMoreEffectsWindow(&f, b, palIni); break;
+        case 2: applied = rdialogs::ShowBlendModesWindow(&f, b); break;
+        case 3: applied = rdialogs::ShowAntialiasWindow(&f, b); break;
+        case 4: applied = rdialogs::ShowRotateWindow(&f, b, f.Georef, palIni); break;
+        case 5: applied = rdialogs::ShowLayersWindow(&f, b, f.ProgramDir); break;
+        default: break;
+    }
+    if (!applied) return;
+    f.ShowRasterSize(false);
+    f.ShowGeorefUnits();
+    b.Repaint();
 }
 void CmdHideElements(TMainForm& f, int) {
     box(f).HideElements = f.Action(CommandId::Hide1)->isChecked();

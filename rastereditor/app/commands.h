@@ -76,6 +76,9 @@ void CmdAbout(TMainForm&, int);
 void CmdSelectTool(TMainForm&, int);
 void CmdOrto(TMainForm&, int);
 void CmdNegative(TMainForm&, int);
+// The effect windows: 0 contrast and brightness, 1 more effects, 2 blend modes,
+// 3 antialias, 4 rotate by an angle, 5 layers.
+void CmdEffectWindow(TMainForm&, int which);
 void CmdHideElements(TMainForm&, int);
 // arg: 0 sketch, 1 rectangle, 2 rounded rectangle, 3 open line, 4 closed
 // line, 5 arc, 6 ellipse, 7 circle by centre and radius, 8 by three points,

@@ -31,6 +31,7 @@
 #include "rastereditor/app/TMainForm.h"
 #include "rastereditor/app/dialogs.h"
 #include "rastereditor/app/tests/fixtures.h"
+#include "rastereditor/dialogs/TfrmApplyBrightness.h"
 #include "rastereditor/surface/drawboxwidget.h"
 #include "rastereditor/surface/textwindows.h"
 #include "rastereditor/surface/tools.h"
@@ -1031,4 +1032,30 @@ TEST_F(GridellWindow, LeftBarRasterToolsStartTheirToolAndHideTheEraserPanel) {
         EXPECT_TRUE(f->Action(c.button)->isChecked());
         EXPECT_FALSE(f->Action(CommandId::TbEraser)->isChecked());
     }
+}
+
+TEST_F(GridellWindow, ContrastFromTheEffectsMenuBrightensAsOneUndoStep) {
+    auto f = start();
+    openThroughMenu(*f, sheet("arkusz", true));
+    auto& b = f->Box();
+    QImage grey(40, 30, QImage::Format_RGB888);
+    grey.fill(QColor(100, 100, 100));
+    b.SetBitmap(grey);
+    const QImage old = b.Raster;
+    int shown = 0;
+    auto wait = whenModal<kavro::rdialogs::TfrmApplyBrightness>(
+        [](kavro::rdialogs::TfrmApplyBrightness* d) {
+            d->TrackBar->setFocus();
+            QTest::keyClick(d->TrackBar, Qt::Key_PageUp);
+            QTest::keyClick(d->TrackBar, Qt::Key_PageUp);
+            d->ApplyBtn->click();
+        },
+        &shown);
+    chooseMenu(*f, {CommandId::Effects1, CommandId::Contrast1});
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(ui.shown().empty());
+    EXPECT_GT(QColor(b.Raster.pixel(5, 5)).red(), 100);
+    EXPECT_EQ(b.Raster.size(), old.size());
+    chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1});
+    EXPECT_EQ(DifferentPixels(b.Raster, old), 0);
 }
