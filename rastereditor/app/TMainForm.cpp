@@ -426,11 +426,15 @@ void TMainForm::PressLeftButton(CommandId id) {
 }
 
 void TMainForm::PopupBelow(CommandId id, QMenu& menu) {
-    QAction* a = Action(id);
-    QWidget* button = leftBar_->widgetForAction(a);
-    if (!button) button = topBar_->widgetForAction(a);
+    QWidget* button = ButtonFor(Action(id));
     const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
     menu.exec(at);
+}
+
+QWidget* TMainForm::ButtonFor(QAction* a) const {
+    for (QToolBar* bar : {leftBar_, topBar_, viewBar_})
+        if (QWidget* w = bar->widgetForAction(a)) return w;
+    return nullptr;
 }
 
 rsurface::TSGDrawBox& TMainForm::Box() const { return boxWidget_->Box(); }
@@ -445,10 +449,17 @@ void TMainForm::BuildCommands() {
     topBar_ = new QToolBar(QString::fromUtf8("Plik"), this);
     topBar_->setIconSize(QSize(24, 24));
     addToolBar(Qt::TopToolBarArea, topBar_);
+    // The view's buttons in a row of their own: one row would not fit a 1366-pixel screen.
+    addToolBarBreak(Qt::TopToolBarArea);
+    viewBar_ = new QToolBar(QString::fromUtf8("Widok"), this);
+    viewBar_->setIconSize(QSize(24, 24));
+    addToolBar(Qt::TopToolBarArea, viewBar_);
     leftBar_ = new QToolBar(QString::fromUtf8("Narzędzia"), this);
     leftBar_->setIconSize(QSize(24, 24));
     addToolBar(Qt::LeftToolBarArea, leftBar_);
+    QToolBar* top = topBar_;
     for (const CommandEntry& c : Commands()) {
+        if (c.id == CommandId::TbZoomIn) top = viewBar_;
         const QString caption = QString::fromUtf8(c.caption);
         const std::string parent = c.parent;
         if (c.kind == CommandKind::Menu) {
@@ -462,7 +473,7 @@ void TMainForm::BuildCommands() {
         if (c.kind == CommandKind::Separator) {
             a = menus.at(parent)->addSeparator();
         } else if (parent == "TopBar" || parent == "LeftBar") {
-            a = (parent == "TopBar" ? topBar_ : leftBar_)->addAction(caption);
+            a = (parent == "TopBar" ? top : leftBar_)->addAction(caption);
             a->setToolTip(caption);
             if (const auto icon = ButtonIcon(c.id); icon != QStyle::SP_CustomBase) a->setIcon(style()->standardIcon(icon));
         } else {

@@ -50,7 +50,11 @@ public:
     QLabel* Panel(int i) const { return panels_[static_cast<std::size_t>(i)]; }
     QProgressBar* Progress() const { return progress_; }
     QToolBar* TopBar() const { return topBar_; }
+    // The second row of the top buttons: the view's.
+    QToolBar* ViewBar() const { return viewBar_; }
     QToolBar* LeftBar() const { return leftBar_; }
+    // The button of a tool bar command; null for a menu item.
+    QWidget* ButtonFor(QAction* a) const;
     rvector::TSGVectorToolsHost* VectorTools() const { return vectorTools_; }
     raids::TSGDrawingAids& Aids() const { return *aids_; }
     // The eraser size panel "Rozmiar" and its spin box.
@@ -135,6 +139,7 @@ private:
     std::array<QLabel*, 4> panels_{};
     QProgressBar* progress_ = nullptr;
     QToolBar* topBar_ = nullptr;
+    QToolBar* viewBar_ = nullptr;
     QToolBar* leftBar_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     std::map<CommandId, QAction*> actions_;

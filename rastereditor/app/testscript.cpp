@@ -167,8 +167,7 @@ void step(TMainForm& f, const std::shared_ptr<Answers>& a, const std::string& li
         for (const CommandEntry& c : Commands())
             if (rest == c.name) {
                 QAction* act = f.Action(c.id);
-                QWidget* button = f.LeftBar()->widgetForAction(act);
-                if (!button) button = f.TopBar()->widgetForAction(act);
+                QWidget* button = f.ButtonFor(act);
                 if (auto* b = qobject_cast<QAbstractButton*>(button)) b->click();
                 else act->trigger();
             }

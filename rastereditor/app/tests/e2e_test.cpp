@@ -167,7 +167,7 @@ TEST_F(GridellProcess, DrawsReshapesGroupsBurnsInSavesAndErasesThroughMenusAndBu
         "command Reshape1", "click 25 10", "popup Edit vertex...", "typed 45<Tab>12<Enter>", "rclick 40 10",
         "vertex 0 1", "command Undo1", "vertex 0 1", "key Escape",
         "command TbSelect", "drag 0 0 63 47", "command Group1", "click 25 10", "command ToFront1", "print",
-        "answer yes", "command IntegrateAll1", "print", "pixel 18 11",
+        "answer yes", "command IntegrateAll1", "print", "pixel 18 10", "pixel 18 11",
         // Left as an element.
         "command Polyline1", "click 5 44", "click 30 44", "key Enter", "print",
         "save " + out, "close yes"});
@@ -192,18 +192,31 @@ TEST_F(GridellProcess, DrawsReshapesGroupsBurnsInSavesAndErasesThroughMenusAndBu
     EXPECT_EQ(first.all("elements"), (std::vector<std::string>{"2", "0", "1"}));
     const std::vector<std::string> pixels = first.all("pixels");
     EXPECT_NE(pixels[1], pixels[0]) << "burnt in";
-    EXPECT_EQ(first.all("pixel"), (std::vector<std::string>{"#ffffff", "#000000"}));
+    // The line burnt in along row 10 or 11: where its half-pixel edge falls depends on the view's scale.
+    const auto blackIn = [](const std::vector<std::string>& p, std::size_t a, std::size_t b) {
+        return p.size() > b && (p[a] == "#000000" || p[b] == "#000000");
+    };
+    const std::vector<std::string> burnt = first.all("pixel");
+    ASSERT_EQ(burnt.size(), 3u);
+    EXPECT_EQ(burnt[0], "#ffffff");
+    EXPECT_TRUE(blackIn(burnt, 1, 2)) << burnt[1] << " " << burnt[2];
     EXPECT_EQ(first.lines.back(), "closed");
 
     // Reopened: the burnt drawing in the pixels, the line left unburnt in the .sga.
-    const ProcessRun second = run({"open " + out, "print", "pixel 26 11", "command TbEraser", "eraser 5", "click 26 11",
-                                   "pixel 26 11", "pixel 18 11", "close no", "close yes"});
+    const ProcessRun second =
+        run({"open " + out, "print", "pixel 26 10", "pixel 26 11", "command TbEraser", "eraser 5", "click 26 11",
+             "pixel 26 10", "pixel 26 11", "pixel 18 10", "pixel 18 11", "close no", "close yes"});
     ASSERT_EQ(second.exitCode, 0) << second.errors;
     EXPECT_EQ(second.value("pixels"), pixels[2]);
     EXPECT_EQ(second.value("elements"), "1");
     EXPECT_EQ(second.value("types"), "0");
     EXPECT_EQ(second.value("eraser"), "5 shown");
-    EXPECT_EQ(second.all("pixel"), (std::vector<std::string>{"#000000", "#ffffff", "#000000"})) << "a 5 x 5 eraser";
+    const std::vector<std::string> erased = second.all("pixel");
+    ASSERT_EQ(erased.size(), 6u);
+    EXPECT_TRUE(blackIn(erased, 0, 1));
+    EXPECT_EQ(erased[2], "#ffffff") << "a 5 x 5 eraser";
+    EXPECT_EQ(erased[3], "#ffffff") << "a 5 x 5 eraser";
+    EXPECT_TRUE(blackIn(erased, 4, 5)) << "the line beyond the eraser";
 }
 
 TEST_F(GridellProcess, MainProgramMenuStartsTheBuiltGridell) {

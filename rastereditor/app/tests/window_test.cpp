@@ -29,6 +29,7 @@
 #include "platform/testsupport/temp_folder.h"
 #include "platform/ui/ui.h"
 #include "rastereditor/app/TMainForm.h"
+#include "rastereditor/app/commands.h"
 #include "rastereditor/app/dialogs.h"
 #include "rastereditor/app/tests/fixtures.h"
 #include "rastereditor/dialogs/TfrmApplyBrightness.h"
@@ -625,6 +626,16 @@ TEST_F(GridellWindow, OtherPartsCommandsStayDisabledAndWindowsFitTheScreen) {
     EXPECT_TRUE(f->Action(CommandId::TbSelect)->isChecked());
     const QSize screen(1366, 768);
     EXPECT_TRUE(f->minimumSizeHint().width() <= screen.width() && f->minimumSizeHint().height() <= screen.height());
+    // On the whole screen every shown top button stands in its bar, none behind the bar's extension.
+    f->resize(screen.width(), screen.height() - 40);
+    QApplication::processEvents();
+    for (const CommandEntry& c : Commands()) {
+        if (std::string_view(c.parent) != "TopBar" || !f->Action(c.id)->isVisible()) continue;
+        QWidget* button = f->ButtonFor(f->Action(c.id));
+        ASSERT_NE(button, nullptr) << c.name;
+        EXPECT_TRUE(button->isVisible()) << c.name;
+        EXPECT_LE(button->geometry().right(), button->parentWidget()->width()) << c.name;
+    }
     TfrmNew n;
     Twpas_dlg w(EditorGeoref{0.1, -0.1, 7498765.43, 5712345.67});
     TfrmDefineSel s;
