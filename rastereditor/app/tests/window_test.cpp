@@ -1070,3 +1070,55 @@ TEST_F(GridellWindow, ContrastFromTheEffectsMenuBrightensAsOneUndoStep) {
     chooseMenu(*f, {CommandId::Edit1, CommandId::Undo1});
     EXPECT_EQ(DifferentPixels(b.Raster, old), 0);
 }
+
+TEST_F(GridellWindow, TransformationFrom1965Zone5To2000At18PlacesTheSheetAndItsSideFiles) {
+    // A 400 x 300 sheet of 2.5 m pixels near Kraków in zone 5 of the 1965 system (the
+    // transformation's reference sheet "krakow"); world files name the first pixel's centre.
+    WriteText(program + "/gridell.cfg", "[Save]\nmake_tfw=1\nmake_geo=1\n");
+    QImage sheetImage(400, 300, QImage::Format_RGB888);
+    sheetImage.fill(Qt::white);
+    const std::string p = path("dane/krakow.png");
+    ASSERT_TRUE(sheetImage.save(QString::fromStdString(p), "PNG"));
+    WriteText(path("dane/krakow.pgw"), "2.5\n0\n0\n-2.5\n239501.25\n874498.75\n");
+    auto f = start();
+    openThroughMenu(*f, p);
+    ASSERT_EQ(f->Georef, (EditorGeoref{2.5, -2.5, 239500, 874500}));
+    int asked = 0;
+    whenModal<Ttrans_dlg>(
+        [](Ttrans_dlg* d) {
+            QTest::mouseClick(d->Src1965, Qt::LeftButton, {}, QPoint(8, d->Src1965->height() / 2));
+            d->SrcZone->setFocus();
+            QTest::keyClicks(d->SrcZone, "5");
+            d->DstMeridian->setFocus();
+            QTest::keyClicks(d->DstMeridian, "18");
+            QTest::mouseClick(d->KorOff, Qt::LeftButton, {}, QPoint(8, d->KorOff->height() / 2));
+            QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+        },
+        &asked);
+    chooseMenu(*f, {CommandId::Effects1, CommandId::Transform1});
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(ui.shown().empty()) << shownTexts().front();
+    // The upper-left corner of the converted corners' box (cct's figures of the reference).
+    EXPECT_NEAR(f->Georef.InsertX, 6570646.384379, 1e-3);
+    EXPECT_NEAR(f->Georef.InsertY, 5574514.518339, 1e-3);
+    EXPECT_NE(f->RasterSystem.find("2000"), std::string::npos) << f->RasterSystem;
+    EXPECT_GT(f->Box().Raster.width(), 400) << "turned by the sheet's angle";
+    EXPECT_TRUE(f->HasChanges());
+
+    whenModal<Tdane_geo_dlg>([](Tdane_geo_dlg* d) { QTest::mouseClick(d->OkButton, Qt::LeftButton); });
+    answerFile(path("dane/krakow2000.png"));
+    chooseMenu(*f, {CommandId::File1, CommandId::SaveAs1});
+    const std::string geo = ReadText(path("dane/krakow2000.geo"));
+    EXPECT_NE(geo.find(f->RasterSystem), std::string::npos) << geo;
+    const EditorGeoref saved = f->Georef;
+    const QImage turned = f->Box().Raster;
+    f->close();
+
+    auto g = start();
+    openThroughMenu(*g, path("dane/krakow2000.png"));
+    EXPECT_EQ(DifferentPixels(g->Box().Raster, turned), 0);
+    EXPECT_NEAR(g->Georef.InsertX, saved.InsertX, 1e-6);
+    EXPECT_NEAR(g->Georef.InsertY, saved.InsertY, 1e-6);
+    EXPECT_NEAR(g->Georef.PixelSizeX, saved.PixelSizeX, 1e-9);
+    EXPECT_NEAR(g->Georef.PixelSizeY, saved.PixelSizeY, 1e-9);
+}
