@@ -280,7 +280,11 @@ std::vector<PointRecord> ReceivedPoints(ReceiveDevice device, const kavro::devic
         case ReceiveDevice::TopconGts:
         case ReceiveDevice::South: {
             const auto* t = dynamic_cast<const TopconAckNakReception*>(&reception);
-            return t ? ParseTopconGts(t->Data()) : std::vector<PointRecord>{};
+            if (!t) return {};
+            // A group after a blank number names no point of the table.
+            std::vector<PointRecord> points = ParseTopconGts(t->Data());
+            std::erase_if(points, [](const PointRecord& p) { return p.number.empty(); });
+            return points;
         }
     }
     return {};

@@ -190,6 +190,15 @@ TEST(RoundTrips, EachSenderReadBackGivesTheSamePoints) {
     }
 }
 
+// A GTS group after a blank number ("+ _") names no point: it is left out.
+TEST(RoundTrips, TopconGroupWithoutNumberIsLeftOut) {
+    const std::string upload = std::string("\x02""1  P+ _     _ x+000001000_ y+000002000_ z+000003000                                                                             0026\x03""\x0d""\x0a""\x02""\x04""\x03""\x0d""\x0a""", 141);
+    for (const PointRecord& p : readBack(ReceiveDevice::TopconGts, upload)) EXPECT_FALSE(p.number.empty());
+    const auto parsed = ParseTopconGts("+ _ x+000001000_ y+000002000_ z+000003000");
+    ASSERT_EQ(parsed.size(), 1u);  // the reader alone keeps it; the reception leaves it out
+    EXPECT_TRUE(readBack(ReceiveDevice::TopconGts, "").empty());
+}
+
 // The Topcon upload's blocks, taken by the receiving protocol block by
 // block: every block acknowledged, the points as sent, each height its own.
 TEST(RoundTrips, TopconBlocksThroughTheReceivingProtocol) {
