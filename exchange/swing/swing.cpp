@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -210,8 +211,7 @@ private:
     }
 
     void groupObject(std::int32_t idO) {
-        Table o = t_.O.openAnother(OpenMode::ReadOnly);
-        o.setIndex("");
+        Table& o = byId(objects_, t_.O);
         if (!o.findKey({Value(idO)})) return;
         const std::string typ = o["Typ"].asString();
         if (typ.empty()) return;
@@ -225,8 +225,7 @@ private:
     }
 
     void groupPoint(std::int32_t idP, std::int32_t code) {
-        Table p = t_.Points.openAnother(OpenMode::ReadOnly);
-        p.setIndex("");
+        Table& p = byId(points_, t_.Points);
         if (!p.findKey({Value(idP)})) {
             geometry_ = true;
             return;
@@ -250,8 +249,7 @@ private:
     }
 
     void groupText(std::int32_t idN, std::int32_t value, std::int32_t code) {
-        Table n = t_.N.openAnother(OpenMode::ReadOnly);
-        n.setIndex("");
+        Table& n = byId(texts_, t_.N);
         if (!n.findKey({Value(idN)})) return;
         markWritten(idN, 'n');
         const std::string text = oneLine(n["Napis"].asString());
@@ -378,8 +376,18 @@ private:
         }
     }
 
+    // A cursor on the primary index of `table`, opened at the first look-up of a group member.
+    static Table& byId(std::optional<Table>& cursor, const Table& table) {
+        if (!cursor) {
+            cursor.emplace(table.openAnother(OpenMode::ReadOnly));
+            cursor->setIndex("");
+        }
+        return *cursor;
+    }
+
     Ttabele& t_;
     SwingResult& r_;
+    std::optional<Table> objects_, points_, texts_;
     std::unique_ptr<TIniFile> types_, attributes_;
     int xy_ = 2, h_ = 2;
     double scale_ = 500;
