@@ -172,7 +172,9 @@ TEST_F(CoordTransferDialog, SendCopiesHoldWhatWasSent) {
         ASSERT_TRUE(peer::ProcessUntil([&] { return !d.Running(); }));
         EXPECT_EQ(d.ss->text().toStdString(), "Transmisja zakończona");
         const std::string copy = readFile(project() + (device == SendDevice::EltaR ? "/eltar.txt" : "/dini"));
-        ASSERT_TRUE(peer::ProcessUntil([&] { return instrument.Received().size() >= copy.size(); }));
+        // DiNi's "END\r" follows the records the copy holds: wait for it too.
+        const std::size_t expected = copy.size() + (device == SendDevice::EltaR ? 0 : 4);
+        ASSERT_TRUE(peer::ProcessUntil([&] { return instrument.Received().size() >= expected; }));
         const std::string got = instrument.Received();
         if (device == SendDevice::EltaR) {
             EXPECT_EQ(copy, got);
