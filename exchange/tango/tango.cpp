@@ -19,6 +19,7 @@
 #include "exchange/tango/tangoformat.h"
 #include "platform/db/table.h"
 #include "platform/fs/fs.h"
+#include "platform/ini/bigini.h"
 #include "platform/text/codepage.h"
 
 namespace kavro::exchange::tango {
@@ -231,8 +232,12 @@ public:
         if (opt_.Match == TangoMatch::ByNumber) storePoints(file);
         kavro::edits::ImportBatch batch(t_);
         batch_ = &batch;
-        for (std::size_t i = 0; i < file.Objects.size(); ++i)
+        const std::size_t n = file.Objects.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (opt_.Progress && i % 256 == 0) opt_.Progress(i, n);
             if (!dropped_[i]) object(file.Objects[i], targets_[i], pointIds_[i]);
+        }
+        if (opt_.Progress) opt_.Progress(n, n);
         batch_ = nullptr;
         batch.Commit();
         edit.commit();
@@ -479,6 +484,29 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+std::string TangoGrdFile(const Ttabele& table) {
+    return table.ProjectFolder() + "/" + table.TableName() + ".grd";
+}
+
+const char* TangoFolderKey(bool writing) {
+    return writing ? "sciezka_exportu_tango" : "sciezka_importu_tango";
+}
+
+}  // namespace
+
+std::string LastTangoFolder(const Ttabele& table, bool writing) {
+    TBigIniFile ini(TangoGrdFile(table));
+    return ini.ReadString("io", TangoFolderKey(writing), table.ProjectFolder());
+}
+
+void KeepTangoFolder(const Ttabele& table, bool writing, const std::string& fileName) {
+    TBigIniFile ini(TangoGrdFile(table));
+    const std::size_t slash = fileName.find_last_of('/');
+    ini.WriteString("io", TangoFolderKey(writing), slash == std::string::npos ? "" : fileName.substr(0, slash + 1));
+}
 
 std::string TangoColumnName(std::string_view attribute) {
     std::string s = ToFileNameChars(attribute);

@@ -23,6 +23,8 @@ struct TangoImportOptions {
     std::string Face;           // of the texts
     double DefaultHeight = 2.5; // of a text whose height the file leaves out
     PointStoreHooks Hooks;      // the point store's map side (first reader)
+    // Called as the file's objects are stored: how many of how many.
+    std::function<void(std::size_t done, std::size_t total)> Progress;
 };
 
 struct TangoImportResult {
@@ -40,6 +42,12 @@ struct TangoImportResult {
 // columns first, then everything else in one edit.
 TangoImportResult ImportTangoFile(Ttabele& table, const std::string& fileName, const TangoImportOptions& options);
 TangoImportResult ImportTangoBytes(Ttabele& table, std::string_view bytes, const TangoImportOptions& options);
+
+// The folder of the last TANGO file read or written, kept in the table's
+// <project>/<table>.grd, section "io"; the project folder when none is kept.
+std::string LastTangoFolder(const Ttabele& table, bool writing);
+// Keeps the folder of that file (with its trailing slash).
+void KeepTangoFolder(const Ttabele& table, bool writing, const std::string& fileName);
 
 // A column name of an attribute: Polish letters and signs as file names
 // have them, one leading "_" left out.

@@ -98,13 +98,7 @@ void RunGeoInfoImport(QWidget* parent, Ttabele& table, int codeSet, TMainForm* f
 
 bool RunTangoImport(QWidget* parent, Ttabele& table, bool byIdent) {
     namespace tango = kavro::exchange::tango;
-    const std::string grd = table.ProjectFolder() + "/" + table.TableName() + ".grd";
-    std::string folder;
-    {
-        TBigIniFile ini(grd);
-        folder = ini.ReadString("io", "sciezka_importu_tango", table.ProjectFolder());
-    }
-    QFileDialog d(parent, QString(), QString::fromStdString(folder),
+    QFileDialog d(parent, QString(), QString::fromStdString(tango::LastTangoFolder(table, false)),
                   "Pliki Tango (*.tng *.TNG);;Pliki TXT (*.txt *.TXT);;Wszystkie (*)");
     d.setFileMode(QFileDialog::ExistingFile);
     d.setAcceptMode(QFileDialog::AcceptOpen);
@@ -112,11 +106,7 @@ bool RunTangoImport(QWidget* parent, Ttabele& table, bool byIdent) {
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
     const std::string file = d.selectedFiles().front().toStdString();
     d.hide();
-    {
-        TBigIniFile ini(grd);
-        const std::size_t slash = file.find_last_of('/');
-        ini.WriteString("io", "sciezka_importu_tango", slash == std::string::npos ? "" : file.substr(0, slash + 1));
-    }
+    tango::KeepTangoFolder(table, false, file);
     tango::TangoImportOptions options;
     options.Match = byIdent ? tango::TangoMatch::ByIdent : tango::TangoMatch::ByNumber;
     options.Face = table.Options.MapFontName;
@@ -125,6 +115,11 @@ bool RunTangoImport(QWidget* parent, Ttabele& table, bool byIdent) {
     tango::TangoImportResult r;
     {
         ImportCursor busy;
+        kavro::ui::ProgressScope progress(100);
+        progress.caption("Importuje ......");
+        options.Progress = [&progress](std::size_t done, std::size_t total) {
+            progress.set(total == 0 ? 100 : static_cast<int>(done * 100 / total));
+        };
         r = tango::ImportTangoFile(table, file, options);
     }
     if (!r.Imported) {

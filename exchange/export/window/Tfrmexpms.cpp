@@ -739,6 +739,7 @@ void Tfrmexpms::BitBtn1Click() {
         CopyToOtherMap();
     } else if (state_.Mode == "etango") {
         QFileDialog d(this);
+        d.setDirectory(q(tango::LastTangoFolder(table_, true)));
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setOption(QFileDialog::DontConfirmOverwrite);
         d.setNameFilter(nameFilter(state_.Layout.FileFilter));
@@ -748,6 +749,7 @@ void Tfrmexpms::BitBtn1Click() {
             if (!std::filesystem::exists(file) ||
                 kavro::ui::askYesNo("Plik już istnieje, czy zastąpić go nowym ?", "Potwierdzenie")) {
                 state_.OutputFile = file;
+                tango::KeepTangoFolder(table_, true, file);
                 exportTango();
             }
         }

@@ -187,8 +187,15 @@ constexpr const char* kFile =
 
 TEST_F(TangoImport, PointsLinesAreasTextsAndAttributes) {
     const std::int64_t before = pointCount();
-    const TangoImportResult r = import(kFile);
+    TangoImportOptions o = options(TangoMatch::ByNumber);
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
+    o.Progress = [&](std::size_t done, std::size_t total) { progress.emplace_back(done, total); };
+    const TangoImportResult r = ImportTangoBytes(t(), cp1250(kFile), o);
     ASSERT_TRUE(r.Imported) << r.Error;
+    // The gauge starts at the first object and ends full.
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_EQ(progress.front(), std::make_pair(std::size_t{0}, std::size_t{5}));
+    EXPECT_EQ(progress.back(), std::make_pair(std::size_t{5}, std::size_t{5}));
     EXPECT_EQ(r.Points, 1);
     EXPECT_EQ(r.Objects, 2);
     EXPECT_EQ(r.Texts, 3);

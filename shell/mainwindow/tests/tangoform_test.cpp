@@ -24,6 +24,7 @@
 #include "core/store/pointtable.h"
 #include "exchange/export/window/Tfrmexpms.h"
 #include "exchange/tango/tangoformat.h"
+#include "platform/ini/bigini.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/mapform.h"
@@ -61,6 +62,7 @@ protected:
             auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!f) return;
             fileDialogs++;
+            dialogFolders.push_back(f->directory().absolutePath().toStdString());
             f->selectFile(QString::fromStdString(file));
             QMetaObject::invokeMethod(f, "accept");
         });
@@ -76,6 +78,7 @@ protected:
 
     std::unique_ptr<TMainForm> form;
     int fileDialogs = 0;
+    std::vector<std::string> dialogFolders;
 };
 
 TEST_F(TangoFormTest, ExportWithTypedCodeThenImportTwiceByIdentifier) {
@@ -147,6 +150,20 @@ TEST_F(TangoFormTest, ExportWithTypedCodeThenImportTwiceByIdentifier) {
     answerFileDialog(out);
     importItem->trigger();
     EXPECT_EQ(fileDialogs, 3);
+    // Each dialog opens where the last file of its kind was; the folders are
+    // kept per table in its .grd.
+    const std::string outFolder = std::filesystem::path(program.path()).lexically_normal().string();
+    ASSERT_EQ(dialogFolders.size(), 3u);
+    EXPECT_EQ(dialogFolders[0], std::filesystem::path(project).lexically_normal().string());
+    EXPECT_EQ(dialogFolders[1], std::filesystem::path(project).lexically_normal().string());
+    EXPECT_EQ(dialogFolders[2], outFolder);
+    {
+        TBigIniFile grd(project + "/" + SampleTableName + ".grd");
+        EXPECT_EQ(grd.ReadString("io", "sciezka_exportu_tango", ""), program.path() + "/");
+        TBigIniFile other(project + "/nowa.grd");
+        EXPECT_EQ(other.ReadString("io", "sciezka_importu_tango", ""), program.path() + "/");
+        EXPECT_EQ(other.ReadString("io", "sciezka_exportu_tango", "none"), "none");
+    }
     EXPECT_EQ(rows("nowa", "points"), points) << "points found again by their identifiers";
     EXPECT_EQ(rows("nowa", "o"), 2 * objects) << "objects are read again";
 }
