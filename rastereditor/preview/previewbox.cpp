@@ -61,6 +61,20 @@ void SampleRow(const QImage& picture, int sy, const std::vector<int>& cols, QRgb
             }
             break;
         }
+        case QImage::Format_Mono:
+        case QImage::Format_MonoLSB: {
+            const uchar* row = picture.constScanLine(sy);
+            const QList<QRgb> table = picture.colorTable();
+            const QRgb zero = table.size() > 0 ? table[0] | 0xFF000000u : qRgb(0, 0, 0);
+            const QRgb one = table.size() > 1 ? table[1] | 0xFF000000u : qRgb(255, 255, 255);
+            const bool msb = picture.format() == QImage::Format_Mono;
+            for (std::size_t i = 0; i < n; ++i) {
+                const int x = cols[i];
+                const int bit = msb ? (row[x >> 3] >> (7 - (x & 7))) & 1 : (row[x >> 3] >> (x & 7)) & 1;
+                out[i] = bit ? one : zero;
+            }
+            break;
+        }
         default:
             for (std::size_t i = 0; i < n; ++i) out[i] = picture.pixel(cols[i], sy) | 0xFF000000u;
             break;

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -273,6 +274,22 @@ TEST_F(PrintThroughMenus, TypedScaleAndPlacementAreCheckedAndTheLastScaleComesBa
             EXPECT_LE(d->minimumSizeHint().width(), screen.width());
             EXPECT_LE(d->minimumSizeHint().height(), screen.height());
             auto& b = d->Box();
+            // The fourth top button and the wheel turned down magnify, the fifth and the wheel up reduce.
+            const double fit = b.View.Scale;
+            QTest::mouseClick(d->ZoomInBtn, Qt::LeftButton);
+            EXPECT_NEAR(b.View.Scale, fit / 0.85, 1e-9);
+            QTest::mouseClick(d->ZoomOutBtn, Qt::LeftButton);
+            EXPECT_NEAR(b.View.Scale, fit, 1e-9);
+            for (int turn : {-120, 120, 120}) {
+                const QPointF at(d->Preview()->width() / 2.0, d->Preview()->height() / 2.0);
+                QWheelEvent wheel(at, d->Preview()->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(d->Preview(), &wheel);
+                EXPECT_TRUE(wheel.isAccepted());
+            }
+            EXPECT_NEAR(b.View.Scale, fit * 0.85, 1e-9);
+            QTest::mouseClick(d->ZoomFitPaperBtn, Qt::LeftButton);
+            EXPECT_NEAR(b.View.Scale, fit, 1e-9);
             const auto placed = b.Placement;
             // A placement that is no number is refused and kept.
             print_e2e_detail::Retype(d->WidthEdit, "2,5x");

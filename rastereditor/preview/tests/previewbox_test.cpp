@@ -375,3 +375,33 @@ TEST(PreviewPrint, AJobThatWillNotBeginOrAPrinterWithoutAPageIsReported) {
     out = p.box.PrintAll(job, "t");
     EXPECT_EQ(out.Fault, "Drukarka nie podała rozmiaru strony.");
 }
+
+TEST(PreviewPrint, EveryPixelFormatIsSampledAsItsColours) {
+    const QImage source = Numbered(40, 20).convertToFormat(QImage::Format_RGB32);
+    QImage mono(40, 20, QImage::Format_Mono);
+    mono.setColorTable({qRgb(10, 20, 30), qRgb(200, 210, 220)});
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) mono.setPixel(x, y, (x * 7 + y * 3) % 5 == 0 ? 1 : 0);
+    QImage indexed = Numbered(40, 20).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    const QImage images[] = {source,
+                             Numbered(40, 20),
+                             source.convertToFormat(QImage::Format_ARGB32),
+                             source.convertToFormat(QImage::Format_BGR888),
+                             indexed,
+                             mono,
+                             mono.convertToFormat(QImage::Format_MonoLSB),
+                             source.convertToFormat(QImage::Format_RGB16)};
+    for (const QImage& img : images) {
+        // Two device pixels a picture pixel.
+        PicturePart part;
+        part.SourceX2 = img.width();
+        part.SourceY2 = img.height();
+        part.Device = QRect(0, 0, 80, 40);
+        const QImage out = RenderPart(img, nullptr, part, QRect(0, 10, 80, 30), true, {});
+        ASSERT_EQ(out.size(), QSize(80, 30));
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 80; ++x)
+                ASSERT_EQ(out.pixel(x, y), img.pixel(x / 2, (y + 10) / 2) | 0xFF000000u)
+                    << img.format() << " at " << x << "," << y;
+    }
+}
