@@ -79,6 +79,9 @@ void CmdNegative(TMainForm&, int);
 // The effect windows: 0 contrast and brightness, 1 more effects, 2 blend modes,
 // 3 antialias, 4 rotate by an angle, 5 layers.
 void CmdEffectWindow(TMainForm&, int which);
+// The printer's set-up; the print preview of the raster, of the selection for arg 1.
+void CmdPrintSetup(TMainForm&, int);
+void CmdPrintPreview(TMainForm&, int);
 void CmdHideElements(TMainForm&, int);
 // arg: 0 sketch, 1 rectangle, 2 rounded rectangle, 3 open line, 4 closed
 // line, 5 arc, 6 ellipse, 7 circle by centre and radius, 8 by three points,
