@@ -110,8 +110,17 @@ TfrmPreferences::TfrmPreferences(std::string palIni, QWidget* parent) : QDialog(
     TextAntialias = new QCheckBox(u8("Text &Antialias :"), this);
     form->addRow(TextAntialias);
     ArcStyle = new QComboBox(this);
-    ArcStyle->addItems({u8("&Opened"), u8("&Pie"), u8("&Chord")});
-    form->addRow(u8("Arc &Style :"), ArcStyle);
+    // A list item shows its text as written: the "&" of a caption marks nothing there.
+    ArcStyle->addItems({u8("Opened"), u8("Pie"), u8("Chord")});
+    ArcStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Beside its short caption, not in the column of the wide ones.
+    auto* arcRow = new QHBoxLayout;
+    auto* arcLabel = new QLabel(u8("Arc &Style :"), this);
+    arcLabel->setBuddy(ArcStyle);
+    arcRow->addWidget(arcLabel);
+    arcRow->addWidget(ArcStyle);
+    arcRow->addStretch();
+    form->addRow(arcRow);
     form->addRow(u8(fields[4].caption), spin(4));
     form->addRow(u8(fields[5].caption), spin(5));
     top->addLayout(form);

@@ -162,10 +162,11 @@ TfrmPattEditor::TfrmPattEditor(std::string palIni, QWidget* parent) : QDialog(pa
     column->addLayout(middle, 1);
     auto* status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
-    const int widths[4] = {250, 80, 150, 50};
+    const int widths[3] = {250, 80, 150};
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new QLabel(status);
-        panels_[i]->setMinimumWidth(widths[i]);
+        // The last panel takes what is left.
+        if (i < 3) panels_[i]->setMinimumWidth(widths[i]);
         status->addWidget(panels_[i], i == 3 ? 1 : 0);
     }
     panels_[1]->setText(u8("Image Size :"));

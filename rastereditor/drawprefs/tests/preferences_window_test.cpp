@@ -268,6 +268,13 @@ TEST_F(PreferencesWindow, FitsItsClientAreaAndTheScreen) {
         EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
     }
     for (QCheckBox* c : w.findChildren<QCheckBox*>()) EXPECT_GE(c->width(), c->sizeHint().width());
-    for (QSpinBox* b : w.findChildren<QSpinBox*>())
+    // Every control of the shown page lies inside the window.
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (!c->isVisible() || c->isWindow()) continue;
+        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+        EXPECT_TRUE(w.rect().contains(r)) << c->metaObject()->className();
+    }
+    for (QSpinBox* b : w.findChildren<QSpinBox*>()) {
         if (b->isVisible()) EXPECT_GE(b->width(), b->minimumSizeHint().width());
+    }
 }

@@ -24,7 +24,10 @@
 #include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/testsupport/temp_folder.h"
 #include "platform/ui/ui.h"
+#include "rastereditor/drawing/geometry.h"
 #include "rastereditor/drawing/linetypes.h"
+#include "rastereditor/drawing/lists.h"
+#include "rastereditor/drawing/styles.h"
 #include "rastereditor/drawing/preferences.h"
 #include "rastereditor/drawing/transformer.h"
 #include "rastereditor/pattern/TfrmPattEditor.h"
@@ -131,13 +134,19 @@ std::string PixelRows(const QImage& img) {
     return s;
 }
 
-// A horizontal line drawn left to right with line type `index` of `list`:
-// the row of the canvas through y = 5, '#' where it is drawn.
-std::string DrawnRow(const rdraw::TSGRasterLineTypes& list, int index, int y) {
+// A line drawn left to right from x = 2 to 33 along y = 5 in pen style
+// 7 + index, as elements draw: row y of the canvas, '#' where it is drawn.
+std::string DrawnRow(int index, int y) {
     auto canvas = gdi::Canvas::bitmap(40, 11);
-    rdraw::TSGImageGraphicsTransformer t(false);
-    const gdi::Point pts[] = {{2, 5}, {33, 5}};
-    list.Draw(index, pts, true, 1, gdi::kBlack, t, *canvas);
+    rdraw::TSGStylishGraphicsTransformer t(false);
+    t.SetDeviceRect(0, 0, 40, 11);
+    t.SetWorldWindow(0, 40, 0, 11);
+    rdraw::TSGPointsList line(2);
+    line.AddXY(2, 5);
+    line.AddXY(33, 5);
+    rdraw::TSGPen pen;
+    pen.Style = static_cast<std::uint16_t>(7 + index);
+    line.DrawOutline(*canvas, t.World(), line.GetExtent(), t, pen, rdraw::IdentityMatrix(), rdraw::kDrawNormal);
     std::string s;
     for (int x = 0; x < 40; ++x) s += canvas->pixel(x, y) == gdi::kBlack ? '#' : '.';
     return s;
@@ -170,7 +179,7 @@ protected:
 using namespace pattern_window_test_detail;
 
 TEST_F(PatternEditorWindow, APixelDrawnAndSavedReachesTheFileAndTheDrawnLine) {
-    EXPECT_EQ(DrawnRow(rdraw::SGRasterLineTypes(), 1, 5), "..####....####....####....####..........");
+    EXPECT_EQ(DrawnRow(1, 5), "..####....####....####....####..........");
     bool checked = false;
     WhenModal<TfrmPattEditor>([&](TfrmPattEditor* ed) {
         EXPECT_EQ(ed->windowTitle(), "Pattern editor");
@@ -197,11 +206,14 @@ TEST_F(PatternEditorWindow, APixelDrawnAndSavedReachesTheFileAndTheDrawnLine) {
     ASSERT_EQ(back.Count(), 2);
     EXPECT_EQ(back.GetItem(1)->Name, "Dashes");
     EXPECT_EQ(PixelRows(rdraw::RenderLineTypeBitmap(*back.GetItem(1))), "####..#.\n");
-    // A line in that style, from the program's list and from the file.
+    // A line in that style draws the new pattern, and so it does once the
+    // file is read again.
     const std::string drawn = "..####..#.####..#.####..#.####..#.......";
-    EXPECT_EQ(DrawnRow(rdraw::SGRasterLineTypes(), 1, 5), drawn);
-    EXPECT_EQ(DrawnRow(back, 1, 5), drawn);
-    EXPECT_EQ(DrawnRow(back, 1, 4), std::string(40, '.'));
+    EXPECT_EQ(DrawnRow(1, 5), drawn);
+    EXPECT_EQ(DrawnRow(1, 4), std::string(40, '.'));
+    rdraw::SGRasterLineTypes().Clear();
+    rdraw::SGRasterLineTypes().LoadFromFile();
+    EXPECT_EQ(DrawnRow(1, 5), drawn);
 }
 
 TEST_F(PatternEditorWindow, LeavingWithoutSavingChangesNothingAndGivesThePreferencesBack) {
