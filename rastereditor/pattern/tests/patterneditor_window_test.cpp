@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <filesystem>
 #include <cstring>
 #include <functional>
@@ -332,5 +333,45 @@ TEST_F(PatternEditorWindow, ImageAttributesRefuseATextThatIsNoNumber) {
     WhenModal<TfrmImageAttributes>([&](TfrmImageAttributes* d) { QTest::mouseClick(d->CancelButton, Qt::LeftButton); });
     ChooseMenu(&ed, ed.ImageAttributes);
     EXPECT_EQ(PixelRows(ed.Box().Raster), "#.#.\n####\n");
+    ed.close();
+}
+
+TEST_F(PatternEditorWindow, TheRectangleButtonsMenuAndTheWheel) {
+    TfrmPattEditor ed(path("pal.ini"));
+    ed.Box().SetBitmap(MonoPicture({"......", "......", "......", "......"}));
+    ed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
+    // The pop-up opens below the button; its first item is chosen with Enter.
+    ClickButton(ed, ed.TbRectangle);
+    QMenu* menu = ed.RectangleMenu;
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    QToolButton* button = ed.ButtonFor(ed.TbRectangle);
+    EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+    menu->setActiveAction(menu->actions()[0]);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(ed.TbRectangle->isChecked());
+    // Dragged from pixel (1, 1) to (3, 2): filled with the black brush.
+    QTest::mousePress(ed.BoxWidget(), Qt::LeftButton, {}, PixelCentre(ed, 1, 1));
+    QTest::mouseMove(ed.BoxWidget(), PixelCentre(ed, 3, 2));
+    QTest::mouseRelease(ed.BoxWidget(), Qt::LeftButton, {}, PixelCentre(ed, 3, 2));
+    EXPECT_EQ(PixelRows(ed.Box().Raster), "......\n.###..\n.###..\n......\n");
+    // "Default" lets the tool go.
+    ClickButton(ed, ed.TbDefault);
+    EXPECT_EQ(ed.Box().StackDepth(), 0);
+
+    const int before = ed.Box().PixelSize();
+    QPoint at = PixelCentre(ed, 2, 2);
+    QWheelEvent down(at, ed.BoxWidget()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ed.BoxWidget(), &down);
+    EXPECT_GT(ed.Box().PixelSize(), before);
+    QWheelEvent up(at, ed.BoxWidget()->mapToGlobal(at), {}, QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ed.BoxWidget(), &up);
+    EXPECT_LT(ed.Box().PixelSize(), before + 1);
+    // The view commands let "Default" go.
+    ChooseMenu(&ed, ed.ZoomIn);
+    EXPECT_FALSE(ed.TbDefault->isChecked());
     ed.close();
 }
