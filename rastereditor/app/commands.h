@@ -98,5 +98,7 @@ void CmdSpray(TMainForm&, int);
 void CmdPencil(TMainForm&, int);
 void CmdBrush(TMainForm&, int);
 void CmdEraser(TMainForm&, int);
+// The drawing preferences window (cmd_prefs.cpp).
+void CmdPreferences(TMainForm&, int);
 
 }  // namespace kavro::gridell
