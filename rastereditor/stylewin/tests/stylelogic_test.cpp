@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/fontmap.h"
-#include "platform/testsupport/qt_gui_environment.h"
+#include "platform/testsupport/qt_widgets_environment.h"
 #include "platform/testsupport/temp_folder.h"
 #include "rastereditor/drawing/linetypes.h"
 #include "rastereditor/drawing/transformer.h"
