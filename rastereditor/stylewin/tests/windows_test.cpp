@@ -15,6 +15,7 @@
 #include "rastereditor/stylewin/TfrmConfigure.h"
 #include "rastereditor/stylewin/TfrmImage.h"
 #include "rastereditor/stylewin/TfrmTextEdit.h"
+#include "rastereditor/stylewin/elementwindows.h"
 #include "rastereditor/stylewin/stylelogic.h"
 #include "rastereditor/surface/rasterbox.h"
 
@@ -314,6 +315,51 @@ TEST_F(StyleWindows, TextWindowKeepsTheAlignmentAndConvertsTheSize) {
     EXPECT_FALSE(w->Right->isChecked());
     w->Bottom->trigger();
     EXPECT_EQ(text.VertAlign, 2);
+    EXPECT_LE(w->sizeHint().width(), 1366);
+    EXPECT_LE(w->sizeHint().height(), 768);
     w->close();
     EXPECT_EQ(host.text, 1);
+}
+
+TEST_F(StyleWindows, ElementClicksShowTheWindowOfTheKindAndRemovedElementsCloseIt) {
+    auto polygon = std::make_unique<rdraw::TSGPolygon>(4, true);
+    auto line = std::make_unique<rdraw::TSGPolyLine>(2, true);
+    auto text = std::make_unique<rdraw::TSGText>(rdraw::TSGPoint{1, 1}, 5.0, 5, 5, "T");
+    rdraw::TSGElement* p = polygon.get();
+    rdraw::TSGElement* l = line.get();
+    rdraw::TSGElement* t = text.get();
+    box.Elements.Add(std::move(polygon));
+    box.Elements.Add(std::move(line));
+    box.Elements.Add(std::move(text));
+    TElementWindows windows(&host, "");
+
+    windows.ElementClicked(box, p, 0);
+    ASSERT_NE(windows.Style(), nullptr);
+    EXPECT_EQ(windows.Style()->Brush(), p->GetBrush());
+    EXPECT_TRUE(windows.Style()->Pages->isTabEnabled(0));
+    // An open line: the pen alone.
+    windows.ElementClicked(box, l, 1);
+    EXPECT_EQ(windows.Style()->Pen(), l->GetPen());
+    EXPECT_EQ(windows.Style()->Brush(), nullptr);
+    EXPECT_FALSE(windows.Style()->Pages->isTabEnabled(1));
+    // A text: its window, the style window closed with its notice.
+    windows.ElementClicked(box, t, 2);
+    EXPECT_EQ(windows.Style(), nullptr);
+    ASSERT_NE(windows.Text(), nullptr);
+    EXPECT_EQ(windows.Text()->Text(), t);
+    EXPECT_EQ(host.style, 1);
+    // The text deleted from the list: its window goes at the next repaint.
+    box.Elements.Delete(2);
+    windows.CloseRemoved(box);
+    EXPECT_EQ(windows.Text(), nullptr);
+    EXPECT_EQ(host.text, 1);
+    windows.ElementClicked(box, p, 0);
+    windows.CloseRemoved(box);
+    EXPECT_NE(windows.Style(), nullptr);
+    windows.ElementClicked(box, nullptr, -1);
+    EXPECT_EQ(windows.Style(), nullptr);
+    EXPECT_EQ(host.style, 2);
+    // On the preferences.
+    windows.ShowStyleOnPreferences();
+    EXPECT_TRUE(windows.StyleOnPreferences());
 }
