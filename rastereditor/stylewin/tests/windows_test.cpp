@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include "platform/testsupport/qt_widgets_environment.h"
@@ -17,6 +20,7 @@
 #include "rastereditor/stylewin/TfrmTextEdit.h"
 #include "rastereditor/stylewin/elementwindows.h"
 #include "rastereditor/stylewin/stylelogic.h"
+#include "rastereditor/surface/colourdialog.h"
 #include "rastereditor/surface/rasterbox.h"
 
 using namespace kavro;
@@ -362,4 +366,38 @@ TEST_F(StyleWindows, ElementClicksShowTheWindowOfTheKindAndRemovedElementsCloseI
     // On the preferences.
     windows.ShowStyleOnPreferences();
     EXPECT_TRUE(windows.StyleOnPreferences());
+}
+
+TEST_F(StyleWindows, OnlyTheColourDialogsOkChangesAColour) {
+    QTemporaryDir dir;
+    rdraw::TSGPolygon polygon(4, true);
+    polygon.Brush.Style = 1;
+    polygon.Brush.Color = 0x000000;
+    auto* w = new TfrmConfigure(&host, QDir(dir.path()).filePath("pal.ini").toStdString());
+    w->ShowOn(&host, &polygon.Pen, &box, &polygon.Brush);
+    w->Pages->setCurrentWidget(w->BrushPage);
+    QApplication::processEvents();
+    for (const char* button : {"sbCancel", "sbOK"}) {
+        // Red 200 typed in the dialog, then the button.
+        QTimer::singleShot(0, [button] {
+            auto* dlg = qobject_cast<rsurface::TFormcolor*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            auto* r = dlg->findChild<QLineEdit*>("EdR");
+            r->selectAll();
+            QTest::keyClicks(r, "200");
+            QTest::keyClick(r, Qt::Key_Tab);
+            QTest::mouseClick(dlg->findChild<QPushButton*>(button), Qt::LeftButton);
+        });
+        const int before = repaints;
+        QTest::mouseClick(w->ColorButton, Qt::LeftButton);
+        if (std::string(button) == "sbCancel") {
+            EXPECT_EQ(polygon.Brush.Color, 0x000000u);
+            EXPECT_EQ(repaints, before);
+        } else {
+            EXPECT_EQ(polygon.Brush.Color, 200u);  // red in the low byte
+            EXPECT_GT(repaints, before);
+            EXPECT_EQ(w->Swatch1->pixmap().toImage().pixel(2, 2), qRgb(200, 0, 0));
+        }
+    }
+    w->close();
 }
