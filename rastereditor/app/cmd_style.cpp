@@ -6,6 +6,7 @@
 #include "platform/ui/ui.h"
 #include "rastereditor/app/TMainForm.h"
 #include "rastereditor/app/commands.h"
+#include "rastereditor/drawing/preferences.h"
 #include "rastereditor/files/rasterfiles.h"
 #include "rastereditor/stylewin/TfrmConfigure.h"
 #include "rastereditor/stylewin/common.h"
@@ -37,9 +38,15 @@ void setStyleChecks(TMainForm& f, bool on) {
 using namespace cmd_style_detail;
 
 void CloseElementWindows(TMainForm& f, bool style, bool image, bool text, bool notify) {
-    if (!f.Windows) return;
-    if (notify) f.Windows->windows.Close(style, image, text);
-    else f.Windows.reset();
+    if (notify) {
+        if (f.Windows) f.Windows->windows.Close(style, image, text);
+        return;
+    }
+    // The preferences outlive the window.
+    auto& prefs = rdraw::SGPreferences();
+    prefs.DefaultPen.OnChange = nullptr;
+    prefs.DefaultBrush.OnChange = nullptr;
+    f.Windows.reset();
 }
 
 stylewin::TfrmConfigure* StyleWindowOf(TMainForm& f) { return f.Windows ? f.Windows->windows.Style() : nullptr; }
@@ -52,6 +59,13 @@ void InstallElementWindows(TMainForm& f) {
     box.OnBeforeFinishAction = [&f, finishing](rsurface::TSGBaseAction* a) {
         if (finishing) finishing(a);
         if (a && a->ActionID == "EDIT_ELEM") CloseElementWindows(f, true, true, true, true);
+    };
+    auto& prefs = rdraw::SGPreferences();
+    prefs.DefaultPen.OnChange = [&f] {
+        if (f.Windows) f.Windows->windows.PreferencesChanged(false);
+    };
+    prefs.DefaultBrush.OnChange = [&f] {
+        if (f.Windows) f.Windows->windows.PreferencesChanged(true);
     };
     // An element that left the list (undo, deletion) takes its window along.
     auto repaint = box.OnRepaint;

@@ -252,6 +252,17 @@ void TfrmConfigure::ShowOn(QWidget* opener, rdraw::TSGPen* pen, rsurface::TSGBas
     raise();
 }
 
+void TfrmConfigure::StyleChanged(bool brush) {
+    if (brush && brush_) {
+        Pages->setCurrentWidget(BrushPage);
+        ShowSwatches();
+        BrushStyles->viewport()->update();
+    } else if (!brush && pen_) {
+        Pages->setCurrentWidget(PenPage);
+        FillSwatch(PenSwatch, pen_->Color);
+    }
+}
+
 void TfrmConfigure::Changed() {
     if (box_) box_->Repaint();
     BrushStyles->viewport()->update();

@@ -32,6 +32,8 @@ public:
     rdraw::TSGPen* Pen() const { return pen_; }
     rdraw::TSGBrush* Brush() const { return brush_; }
 
+    // The pen or the brush changed elsewhere: its page in front, its colour shown.
+    void StyleChanged(bool brush);
     // "Zastosuj": the pen and brush into the drawing preferences.
     void ApplyToPreferences();
     void SelectPenStyle(int item);

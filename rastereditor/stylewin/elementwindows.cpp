@@ -47,6 +47,10 @@ bool TElementWindows::StyleOnPreferences() const {
     return style_ && style_->Pen() == &rdraw::SGPreferences().DefaultPen;
 }
 
+void TElementWindows::PreferencesChanged(bool brush) {
+    if (StyleOnPreferences()) style_->StyleChanged(brush);
+}
+
 void TElementWindows::Close(bool style, bool image, bool text) {
     if (style) CloseNotified(style_);
     if (image) CloseNotified(image_);

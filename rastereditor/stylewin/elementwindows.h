@@ -36,6 +36,9 @@ public:
     void ElementClicked(rsurface::TSGBaseDrawBox& box, rdraw::TSGElement* element, int recno);
     // The style window on the drawing preferences' pen and brush.
     void ShowStyleOnPreferences();
+    // The preferences' pen or brush changed: a style window on them brings
+    // that page to the front and shows the colour.
+    void PreferencesChanged(bool brush);
     // Closed as the user closes them, with their notices.
     void Close(bool style, bool image, bool text);
     // The windows of elements no longer in the box's list close.

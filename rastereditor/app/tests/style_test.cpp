@@ -203,6 +203,18 @@ TEST_F(GridellStyle, StyleEntriesToggleTheWindowOnThePreferences) {
     EXPECT_TRUE(w->Pages->isTabEnabled(0));
     EXPECT_TRUE(w->Pages->isTabEnabled(1));
     EXPECT_TRUE(f->Action(CommandId::TbStyle)->isChecked());
+    // A colour set elsewhere (the colour pick, the pattern editor) shows on its page.
+    EXPECT_EQ(w->Pages->currentWidget(), w->PenPage);
+    prefs.DefaultBrush.SetColor(0x00FF00);
+    EXPECT_EQ(w->Pages->currentWidget(), w->BrushPage);
+    EXPECT_EQ(w->Swatch1->pixmap().toImage().pixel(2, 2), qRgb(0, 255, 0));
+    prefs.DefaultPen.SetColor(0xFF0000);
+    EXPECT_EQ(w->Pages->currentWidget(), w->PenPage);
+    EXPECT_EQ(w->PenSwatch->pixmap().toImage().pixel(2, 2), qRgb(0, 0, 255));
+    // "Zastosuj" with the brush page in front leaves it in front.
+    w->Pages->setCurrentWidget(w->BrushPage);
+    QTest::mouseClick(w->ApplyButton, Qt::LeftButton);
+    EXPECT_EQ(w->Pages->currentWidget(), w->BrushPage);
     // The tool bar's button takes it away again.
     QWidget* button = f->LeftBar()->widgetForAction(f->Action(CommandId::TbStyle));
     ASSERT_NE(button, nullptr);
@@ -218,6 +230,10 @@ TEST_F(GridellStyle, StyleEntriesToggleTheWindowOnThePreferences) {
     QApplication::processEvents();
     EXPECT_FALSE(f->Action(CommandId::Style1)->isChecked());
     EXPECT_FALSE(f->Action(CommandId::TbStyle)->isChecked());
+    // The preferences keep no call into a window that is gone.
+    f.reset();
+    EXPECT_FALSE(prefs.DefaultPen.OnChange);
+    EXPECT_FALSE(prefs.DefaultBrush.OnChange);
 }
 
 TEST_F(GridellStyle, AnImageElementOpensTheImageWindowAndAnEmptyClickClosesIt) {
