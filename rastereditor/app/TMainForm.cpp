@@ -235,6 +235,7 @@ TMainForm::TMainForm(const std::string& programDir, QWidget* parent)
         if (std::filesystem::exists(CfgFile, ec)) rdraw::SGPreferences().LoadFromIni("General", CfgFile);
     });
     BuildTools();
+    InstallElementWindows(*this);
     boxWidget_->installEventFilter(this);
     resize(1024, 700);
     // Once the box has its size; a raster opened before then keeps its own view.
@@ -246,6 +247,7 @@ TMainForm::TMainForm(const std::string& programDir, QWidget* parent)
 
 TMainForm::~TMainForm() {
     // The tools and their notices go while the window is whole.
+    CloseElementWindows(*this, true, true, true, false);
     rsurface::TSGDrawBox& box = Box();
     box.CancelActions();
     box.OnAfterStartAction = nullptr;
@@ -849,7 +851,10 @@ void TMainForm::MarkUnchanged() {
     savedGeoref_ = Georef;
 }
 
-void TMainForm::StyleWindowClosed() { Action(CommandId::Style1)->setChecked(false); }
+void TMainForm::StyleWindowClosed() {
+    Action(CommandId::Style1)->setChecked(false);
+    Action(CommandId::TbStyle)->setChecked(false);
+}
 
 void TMainForm::AerialWindowClosed() { Action(CommandId::Overview1)->setChecked(false); }
 

@@ -111,6 +111,10 @@ public:
     // The box measures in the georeference's units.
     void ShowGeorefUnits();
 
+    // The style, image and text windows (cmd_style.cpp).
+    struct ElementWindows;
+    std::shared_ptr<ElementWindows> Windows;
+
     // IEditorHost.
     void StyleWindowClosed() override;
     void ImageWindowClosed() override {}

@@ -3,6 +3,15 @@
 // its handlers.
 #include <span>
 
+namespace kavro::rdraw {
+class TSGElement;
+}
+namespace kavro::stylewin {
+class TfrmConfigure;
+class TfrmImage;
+class TfrmTextEdit;
+}  // namespace kavro::stylewin
+
 namespace kavro::gridell {
 
 class TMainForm;
@@ -100,5 +109,18 @@ void CmdBrush(TMainForm&, int);
 void CmdEraser(TMainForm&, int);
 // The drawing preferences window (cmd_prefs.cpp).
 void CmdPreferences(TMainForm&, int);
+
+// The element windows (cmd_style.cpp). arg: 0 the menu's entry, 1 the tool bar's.
+void CmdStyleWindow(TMainForm&, int);
+void CmdEditStyle(TMainForm&, int);
+void CmdImageElement(TMainForm&, int);
+// The element-click logic: the window of the element's kind on it.
+void ElementClicked(TMainForm&, rdraw::TSGElement* element, int recno);
+// notify off: gone without telling the main window (its shutdown).
+void CloseElementWindows(TMainForm&, bool style, bool image, bool text, bool notify);
+void InstallElementWindows(TMainForm&);
+stylewin::TfrmConfigure* StyleWindowOf(TMainForm&);
+stylewin::TfrmImage* ImageWindowOf(TMainForm&);
+stylewin::TfrmTextEdit* TextWindowOf(TMainForm&);
 
 }  // namespace kavro::gridell

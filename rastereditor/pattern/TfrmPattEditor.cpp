@@ -482,15 +482,21 @@ bool ShowPatternEditor(QWidget* parent, int lineTypeIndex, const QString& progra
         ui::showError("Rysunek tego typu linii jest zbyt duży, aby go edytować.");
         return false;
     }
-    TfrmPattEditor editor(dir.empty() ? std::string("pal.ini") : dir + "/pal.ini", parent);
-    editor.Box().SetBitmap(std::move(picture));
-    editor.exec();
-    if (!editor.SaveOnExit) return false;
+    if (!EditPatternPicture(parent, picture, dir.empty() ? std::string("pal.ini") : dir + "/pal.ini")) return false;
     try {
-        StoreEditedLineType(list, lineTypeIndex, editor.Box().Raster);
+        StoreEditedLineType(list, lineTypeIndex, picture);
     } catch (const std::exception& e) {
         ui::showError("Nie można zapisać pliku " + list.FileName + ": " + e.what());
     }
+    return true;
+}
+
+bool EditPatternPicture(QWidget* parent, QImage& picture, const std::string& palIni) {
+    TfrmPattEditor editor(palIni, parent);
+    editor.Box().SetBitmap(picture);
+    editor.exec();
+    if (!editor.SaveOnExit) return false;
+    picture = editor.Box().Raster;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The pattern editor: a small modal paint window in which a raster line
 // type's picture is edited pixel by pixel.
 #include <QDialog>
+#include <QImage>
 #include <QString>
 #include <memory>
 #include <string>
@@ -137,5 +138,9 @@ private:
 // "rlinetypes.sgr" in programDir, which the save creates. True when the
 // line type was changed.
 bool ShowPatternEditor(QWidget* parent, int lineTypeIndex, const QString& programDir);
+
+// Runs the editor modally on `picture` (palIni: the colour dialog's store).
+// True, with the edited picture in `picture`, after "E&xit && Save Changes".
+bool EditPatternPicture(QWidget* parent, QImage& picture, const std::string& palIni);
 
 }  // namespace kavro::rpattern
