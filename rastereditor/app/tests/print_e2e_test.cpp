@@ -154,7 +154,10 @@ public:
             return p;
         };
     }
-    void TearDown() override { kavro::print::MapPrinter() = kept; }
+    void TearDown() override {
+        kavro::print::MapPrinter() = kept;
+        TempFolderTest::TearDown();
+    }
     std::unique_ptr<TMainForm> start() {
         auto f = std::make_unique<TMainForm>(program);
         f->show();
