@@ -97,6 +97,11 @@ void CmdStyleWindow(TMainForm& f, int fromBar) {
     setStyleChecks(f, true);
 }
 
+void ShowStyleWindowOnPreferences(TMainForm& f) {
+    windows(f).ShowStyleOnPreferences();
+    setStyleChecks(f, true);
+}
+
 void CmdEditStyle(TMainForm& f, int) {
     rvector::PickElement(f.Box(), "EDIT_ELEM",
                          [&f](rsurface::TSGBaseDrawBox*, rsurface::Button, std::uint8_t, int, int, const std::string&,

@@ -337,6 +337,7 @@ void CmdPickColour(TMainForm& f, int) {
     f.HideEraserPanel();
     box(f).StartPickColor();
     f.PressLeftButton(CommandId::TbPickColour);
+    ShowStyleWindowOnPreferences(f);
 }
 void CmdSpray(TMainForm& f, int) {
     f.HideEraserPanel();

@@ -112,6 +112,8 @@ void CmdPreferences(TMainForm&, int);
 
 // The element windows (cmd_style.cpp). arg: 0 the menu's entry, 1 the tool bar's.
 void CmdStyleWindow(TMainForm&, int);
+// The style window on the drawing preferences, shown (the colour pick shows it too).
+void ShowStyleWindowOnPreferences(TMainForm&);
 void CmdEditStyle(TMainForm&, int);
 void CmdImageElement(TMainForm&, int);
 // The element-click logic: the window of the element's kind on it.

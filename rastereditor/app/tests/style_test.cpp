@@ -232,6 +232,16 @@ TEST_F(GridellStyle, StyleEntriesToggleTheWindowOnThePreferences) {
     QApplication::processEvents();
     EXPECT_FALSE(f->Action(CommandId::Style1)->isChecked());
     EXPECT_FALSE(f->Action(CommandId::TbStyle)->isChecked());
+    // "Pobierz kolor" shows it on the preferences too.
+    QWidget* pick = f->LeftBar()->widgetForAction(f->Action(CommandId::TbPickColour));
+    ASSERT_NE(pick, nullptr);
+    QTest::mouseClick(pick, Qt::LeftButton);
+    QApplication::processEvents();
+    w = StyleWindowOf(*f);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Pen(), &prefs.DefaultPen);
+    EXPECT_TRUE(f->Action(CommandId::Style1)->isChecked());
+    EXPECT_TRUE(f->Action(CommandId::TbStyle)->isChecked());
     // The preferences keep no call into a window that is gone.
     f.reset();
     EXPECT_FALSE(prefs.DefaultPen.OnChange);
