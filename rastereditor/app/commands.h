@@ -95,5 +95,10 @@ void CmdSpray(TMainForm&, int);
 void CmdPencil(TMainForm&, int);
 void CmdBrush(TMainForm&, int);
 void CmdEraser(TMainForm&, int);
+// The symbol-block editor; whether changed blocks let gridell close (asked, saved).
+void CmdSymbolEditor(TMainForm&, int);
+bool SymbolBlocksMayClose();
+// Blocks.sgb and Linecaps.sgl from the program folder, at start.
+void LoadSymbolBlocks();
 
 }  // namespace kavro::gridell

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <stdexcept>
 
 #include "platform/ui/ui.h"
@@ -25,9 +26,33 @@ std::string FormatNumber(const char* format, int n) {
     return buf;
 }
 
+namespace blockeditor_detail {
+
+std::string Fingerprint(const rdraw::TSGBlocks& blocks) {
+    rdraw::ByteWriter w;
+    blocks.WriteToStream(w);
+    return w.Data() + '\n' + blocks.FileName;
+}
+
+std::map<const rdraw::TSGBlocks*, std::string>& SavedStates() {
+    static std::map<const rdraw::TSGBlocks*, std::string> saved;
+    return saved;
+}
+
+}  // namespace blockeditor_detail
+
+using namespace blockeditor_detail;
+
+void MarkBlocksSaved(const rdraw::TSGBlocks& blocks) { SavedStates()[&blocks] = Fingerprint(blocks); }
+
+bool BlocksChanged(const rdraw::TSGBlocks& blocks) {
+    const auto it = SavedStates().find(&blocks);
+    return it != SavedStates().end() && it->second != Fingerprint(blocks);
+}
+
 TBlockEditor::TBlockEditor(rpaper::TSGStylishDrawBox& box, rdraw::TSGBlocks& blocks) : Box(box), Blocks(blocks) {
     Blocks.EnsureDefault();
-    saved_ = Fingerprint();
+    if (!SavedStates().count(&Blocks)) MarkBlocksSaved(Blocks);
 }
 
 std::string TBlockEditor::Caption() const {
@@ -211,14 +236,11 @@ void TBlockEditor::ClearAllElements() {
     Box.Repaint();
 }
 
-std::string TBlockEditor::Fingerprint() const {
-    rdraw::ByteWriter w;
-    Blocks.WriteToStream(w);
-    return w.Data() + '\n' + Blocks.FileName;
+bool TBlockEditor::Changed() {
+    StoreBlock();
+    return BlocksChanged(Blocks);
 }
-
-bool TBlockEditor::Changed() { return Fingerprint() != saved_; }
-void TBlockEditor::MarkSaved() { saved_ = Fingerprint(); }
+void TBlockEditor::MarkSaved() { MarkBlocksSaved(Blocks); }
 
 bool TBlockEditor::CanClose() {
     StoreBlock();

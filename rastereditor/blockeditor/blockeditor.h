@@ -42,6 +42,11 @@ inline constexpr const char* kEditElement = "EDIT_ELEM";
 
 std::string FormatNumber(const char* format, int n);
 
+// What a block list held at its last load or save; a list never marked has
+// not changed.
+void MarkBlocksSaved(const rdraw::TSGBlocks& blocks);
+bool BlocksChanged(const rdraw::TSGBlocks& blocks);
+
 class TBlockEditor {
 public:
     TBlockEditor(rpaper::TSGStylishDrawBox& box, rdraw::TSGBlocks& blocks);
@@ -91,8 +96,6 @@ public:
 
 private:
     void FillBox();
-    std::string Fingerprint() const;
-    std::string saved_;
 };
 
 // One item of the block combo: block `number` in miniature.
