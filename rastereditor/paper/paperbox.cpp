@@ -52,16 +52,12 @@ TSGCustomPaperList DefaultPaperList() {
 }
 
 PrinterPage PageOfLayout(const QPageLayout& layout) {
-    PrinterPage p;
-    const QRectF full = layout.fullRect(QPageLayout::Inch);
-    const QMarginsF m = layout.margins(QPageLayout::Inch);
-    p.Width = full.width();
-    p.Height = full.height();
-    p.Left = m.left();
-    p.Top = m.top();
-    p.Right = m.right();
-    p.Bottom = m.bottom();
-    return p;
+    // Millimetres keep two decimals; inches would be rounded to a hundredth.
+    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
+    const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+    constexpr double mm = 25.4;
+    return PrinterPage{full.width() / mm, full.height() / mm, m.left() / mm, m.top() / mm, m.right() / mm,
+                       m.bottom() / mm};
 }
 
 TSGStylishDrawBox::TSGStylishDrawBox()
