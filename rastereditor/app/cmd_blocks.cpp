@@ -21,7 +21,7 @@ void CmdSymbolEditor(TMainForm& f, int) {
 }
 
 void LoadSymbolBlocks() {
-    for (const std::string& m : rdraw::LoadProgramBlockFiles()) ui::showError(m);
+    for (const std::string& m : rdraw::LoadProgramBlockFiles()) ui::showError("Nie można odczytać pliku bloków " + m);
     blockeditor::MarkBlocksSaved(rdraw::SGBlocks());
 }
 
@@ -36,7 +36,7 @@ bool SymbolBlocksMayClose() {
     try {
         blocks.SaveToFile(blocks.FileName);
     } catch (const std::exception& e) {
-        ui::showError(e.what());
+        ui::showError("Nie można zapisać pliku bloków " + blocks.FileName + ": " + e.what());
         return false;
     }
     blockeditor::MarkBlocksSaved(blocks);

@@ -174,3 +174,17 @@ TEST_F(SymbolEditor, ChangedBlocksAreAskedAboutWhenEditorAndGridellClose) {
     ASSERT_TRUE(read.LoadFromFile());
     EXPECT_EQ(read.Count(), 2);
 }
+
+TEST_F(SymbolEditor, ARefusedBlockFileAtStartIsReportedAndTheDefaultBlockStays) {
+    write(program + "/Blocks.sgb", "not a block file");
+    startProcess();
+    ASSERT_EQ(questions().size(), 1u);
+    EXPECT_EQ(questions()[0], "Nie można odczytać pliku bloków Blocks.sgb: Invalid blocks file");
+    EXPECT_EQ(kavro::rdraw::SGBlocks().Count(), 1);
+    EXPECT_EQ(kavro::rdraw::SGBlocks().GetBlock(0).ElementCount(), 1);
+    // Nothing changed since: gridell closes without asking.
+    auto f = start();
+    f->close();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(questions().size(), 1u);
+}
