@@ -10,7 +10,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -57,6 +59,32 @@ public:
         p->drawImage(r.topLeft(), item);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(161, 28); }
+
+private:
+    const rdraw::TSGBlocks& blocks_;
+};
+
+// The closed combo shows the current block as its items do.
+class BlockComboBox : public QComboBox {
+public:
+    BlockComboBox(const rdraw::TSGBlocks& blocks, QWidget* parent) : QComboBox(parent), blocks_(blocks) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
+        const QRect r = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        if (currentIndex() < 0 || r.width() <= 0 || r.height() <= 0) return;
+        QImage item(r.size(), QImage::Format_RGB32);
+        {
+            auto canvas = gdi::Canvas::forImage(&item);
+            DrawBlockComboItem(*canvas, gdi::Rect{0, 0, r.width(), r.height()}, blocks_, currentIndex(), false,
+                               GdiOf(palette().base().color()));
+        }
+        p.drawImage(r.topLeft(), item);
+    }
 
 private:
     const rdraw::TSGBlocks& blocks_;
@@ -141,7 +169,12 @@ TfrmBlocks::TfrmBlocks(QWidget* parent, rdraw::TSGBlocks& blocks) : QDialog(pare
     };
 
     editor_ = std::make_unique<TBlockEditor>(box, blocks);
-    editor_->OnCaption = [this] { setWindowTitle(QString::fromStdString(editor_->Caption())); };
+    editor_->OnCaption = [this] {
+        setWindowTitle(QString::fromStdString(editor_->Caption()));
+        if (!combo_ || combo_->currentIndex() == editor_->BlockIndex) return;
+        const QSignalBlocker quiet(combo_);
+        combo_->setCurrentIndex(editor_->BlockIndex);
+    };
     editor_->OnBlocksChanged = [this] { RebuildCombo(); };
     const std::string dir = ProgramDir;
     editor_->ChooseSaveFile = [this, dir] { return Chosen(this, true, "Save Blocks File", dir); };
@@ -153,7 +186,7 @@ TfrmBlocks::TfrmBlocks(QWidget* parent, rdraw::TSGBlocks& blocks) : QDialog(pare
         return f.toStdString();
     };
 
-    combo_ = new QComboBox(this);
+    combo_ = new BlockComboBox(blocks, this);
     combo_->setFixedWidth(161);
     combo_->setItemDelegate(new BlockItemDelegate(blocks, combo_));
     combo_->setIconSize(QSize(1, 28));
@@ -273,10 +306,10 @@ void TfrmBlocks::BuildMenus() {
     QMenu* blocks = menuBar_->addMenu("&Blocks");
     Add(blocks, "&Save changes", {}, [&ed] { ed.SaveChanges(); });
     blocks->addSeparator();
-    Add(blocks, "&First", "Ctrl+F", [this, &ed] { ed.First(); combo_->setCurrentIndex(ed.BlockIndex); });
-    Add(blocks, "&Previous", "Ctrl+P", [this, &ed] { ed.Previous(); combo_->setCurrentIndex(ed.BlockIndex); });
-    Add(blocks, "&Next", "Ctrl+N", [this, &ed] { ed.Next(); combo_->setCurrentIndex(ed.BlockIndex); });
-    Add(blocks, "&Last", "Ctrl+L", [this, &ed] { ed.Last(); combo_->setCurrentIndex(ed.BlockIndex); });
+    Add(blocks, "&First", "Ctrl+F", [&ed] { ed.First(); });
+    Add(blocks, "&Previous", "Ctrl+P", [&ed] { ed.Previous(); });
+    Add(blocks, "&Next", "Ctrl+N", [&ed] { ed.Next(); });
+    Add(blocks, "&Last", "Ctrl+L", [&ed] { ed.Last(); });
     blocks->addSeparator();
     Add(blocks, "&New block", {}, [&ed] { ed.NewBlock(); });
     Add(blocks, "&Delete block", {}, [&ed] { ed.DeleteBlock(); });

@@ -450,9 +450,12 @@ TEST_F(BlocksWindow, TheComboListsTheBlocksAndChoosesOne) {
     emit form->BlockCombo()->activated(2);
     EXPECT_EQ(form->Editor().BlockIndex, 2);
     EXPECT_EQ(form->windowTitle().toStdString(), "Blocks editor [" + path("Blocks.sgb") + "] - Editing [2]");
+    Trigger("&Last");
+    EXPECT_EQ(form->BlockCombo()->currentIndex(), 3);
     ui.queueAnswer(Button::Yes);
     Trigger("&Delete block");
     EXPECT_EQ(form->BlockCombo()->count(), 3);
+    EXPECT_EQ(form->BlockCombo()->currentIndex(), 2);
 }
 
 TEST_F(BlocksWindow, ADrawnBlockIsSavedAndAnEmptyOneKeepsTheWindowOpen) {
