@@ -529,3 +529,25 @@ TEST_F(BlockEditorTest, ImportedCharactersBecomeBlocksAndOneWithoutOutlineIsName
     form.reset();
     global.Clear();
 }
+
+TEST_F(BlocksWindow, APictureIsPlacedWithItsProportionsAndABadFileIsRefused) {
+    const std::string bad = path("bad.png");
+    write(bad, "not a picture");
+    form->ChooseImageFile = [bad] { return bad; };
+    Trigger("&Image");
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].message.icon, kavro::ui::Icon::Error);
+    EXPECT_EQ(dynamic_cast<kavro::rvector::TSGAddElementAction*>(form->BoxWidget()->Box().CurrentAction()), nullptr);
+
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const std::string good = path("picture.png");
+    ASSERT_TRUE(picture.save(QString::fromStdString(good), "PNG"));
+    form->ChooseImageFile = [good] { return good; };
+    Trigger("&Image");
+    auto* a = dynamic_cast<kavro::rvector::TSGAddElementAction*>(form->BoxWidget()->Box().CurrentAction());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->AspectX, 20);
+    EXPECT_EQ(a->AspectY, 10);
+    EXPECT_EQ(a->Element->ElementType(), kavro::rdraw::kTypeImage);
+}
