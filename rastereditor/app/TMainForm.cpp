@@ -931,6 +931,10 @@ void TMainForm::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    if (!SymbolBlocksMayClose()) {
+        e->ignore();
+        return;
+    }
     StoreSettings();
     e->accept();
 }

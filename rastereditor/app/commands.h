@@ -124,5 +124,10 @@ void InstallElementWindows(TMainForm&);
 stylewin::TfrmConfigure* StyleWindowOf(TMainForm&);
 stylewin::TfrmImage* ImageWindowOf(TMainForm&);
 stylewin::TfrmTextEdit* TextWindowOf(TMainForm&);
+// The symbol-block editor; whether changed blocks let gridell close (asked, saved).
+void CmdSymbolEditor(TMainForm&, int);
+bool SymbolBlocksMayClose();
+// Blocks.sgb and Linecaps.sgl from the program folder, at start.
+void LoadSymbolBlocks();
 
 }  // namespace kavro::gridell

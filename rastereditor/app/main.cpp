@@ -7,6 +7,7 @@
 
 #include "platform/ui/ui.h"
 #include "rastereditor/app/TMainForm.h"
+#include "rastereditor/app/commands.h"
 #include "rastereditor/drawing/linetypes.h"
 #include "settings/paths.h"
 #include "shell/startup/guard.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
     ProgramDir = programDir;
     RunGuarded([] { kavro::rdraw::LoadProgramLineTypes(); });
+    RunGuarded([] { kavro::gridell::LoadSymbolBlocks(); });
     kavro::gridell::TMainForm form(programDir);
     const char* quit = std::getenv("KAVRO_QUIT_AFTER_START");
     if (quit && std::strcmp(quit, "1") == 0) {

@@ -207,6 +207,23 @@ namespace {
 TSGBlocks* activeBlocks = nullptr;
 }
 
+bool ListUsesBlock(const TSGElementList& list, int number) {
+    for (int i = 0; i < list.Count(); ++i) {
+        const TSGElement* e = list.Get(i);
+        if (const auto* b = dynamic_cast<const TSGBlockInsert*>(e); b && b->BlockNumber == number) return true;
+        if (const auto* g = dynamic_cast<const TSGGroupElement*>(e); g && ListUsesBlock(g->Elements, number)) return true;
+    }
+    return false;
+}
+
+void RenumberAfterDeletion(TSGElementList& list, int number) {
+    for (int i = 0; i < list.Count(); ++i) {
+        TSGElement* e = list.Get(i);
+        if (auto* b = dynamic_cast<TSGBlockInsert*>(e); b && b->BlockNumber > number) --b->BlockNumber;
+        if (auto* g = dynamic_cast<TSGGroupElement*>(e)) RenumberAfterDeletion(g->Elements, number);
+    }
+}
+
 TSGBlocks& ActiveBlocks() { return activeBlocks ? *activeBlocks : SGBlocks(); }
 
 ActiveBlocksScope::ActiveBlocksScope(TSGBlocks& b) : old_(activeBlocks) { activeBlocks = &b; }

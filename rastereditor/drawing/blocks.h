@@ -106,6 +106,12 @@ public:
     TSGMatrix InsertionMatrix() const;
 };
 
+// An insertion of block `number` in the list, groups searched too.
+bool ListUsesBlock(const TSGElementList& list, int number);
+// Block `number` is gone: insertions of the blocks after it step down by
+// one, groups included.
+void RenumberAfterDeletion(TSGElementList& list, int number);
+
 // The collection block insertions look their blocks up in: SGBlocks, or
 // SGLineCaps while caps are drawn.
 TSGBlocks& ActiveBlocks();

@@ -10,7 +10,10 @@ namespace kavro::rsurface {
 
 using rdraw::TSGRect;
 
-TSGBaseDrawBox::TSGBaseDrawBox() : Transformer(false), default_(std::make_unique<TSGBaseAction>(this)) {
+TSGBaseDrawBox::TSGBaseDrawBox() : TSGBaseDrawBox(std::make_unique<rdraw::TSGImageGraphicsTransformer>(false)) {}
+
+TSGBaseDrawBox::TSGBaseDrawBox(std::unique_ptr<rdraw::TSGGraphicsTransformer> transformer)
+    : transformer_(std::move(transformer)), Transformer(*transformer_), default_(std::make_unique<TSGBaseAction>(this)) {
     Transformer.SetDeviceRect(0, 0, 99, 99);
     Transformer.SetWorldWindow(0, 100, 0, 100);
 }

@@ -49,13 +49,16 @@ inline constexpr int kVkAdd = 107;
 inline constexpr int kVkSubtract = 109;
 
 class TSGBaseDrawBox {
+    std::unique_ptr<rdraw::TSGGraphicsTransformer> transformer_;
+
 public:
     TSGBaseDrawBox();
     virtual ~TSGBaseDrawBox();
     TSGBaseDrawBox(const TSGBaseDrawBox&) = delete;
     TSGBaseDrawBox& operator=(const TSGBaseDrawBox&) = delete;
 
-    rdraw::TSGImageGraphicsTransformer Transformer;
+    // The image variant unless a box brings its own.
+    rdraw::TSGGraphicsTransformer& Transformer;
     rdraw::TSGElementList Elements;
     rdraw::TSGIntegerList Selection;
     TSGUndoPool UndoPool{"~UN"};
@@ -132,6 +135,7 @@ public:
     bool UndoVectorStep();
 
 protected:
+    explicit TSGBaseDrawBox(std::unique_ptr<rdraw::TSGGraphicsTransformer> transformer);
     // Runs an event handler; a failure cancels the tools and is reported.
     template <typename F>
     void Guarded(F&& f);
