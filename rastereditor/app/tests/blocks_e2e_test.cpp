@@ -14,10 +14,12 @@
 #include "platform/ui/ui.h"
 #include "rastereditor/app/TMainForm.h"
 #include "rastereditor/app/commands.h"
+#include "rastereditor/blockeditor/blockeditor.h"
 #include "rastereditor/blockeditor/blocksform.h"
 #include "rastereditor/drawing/blocks.h"
 #include "rastereditor/drawing/preferences.h"
 #include "rastereditor/surface/drawboxwidget.h"
+#include "rastereditor/stylewin/TfrmConfigure.h"
 #include "rastereditor/surface/rasterbox.h"
 #include "settings/paths.h"
 
@@ -187,4 +189,24 @@ TEST_F(SymbolEditor, ARefusedBlockFileAtStartIsReportedAndTheDefaultBlockStays) 
     f->close();
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(questions().size(), 1u);
+}
+
+// "&Show styles" in the editor opens gridell's style window over the editor
+// on the drawing preferences, and takes it away again; the editor's hooks
+// are gone with it.
+TEST_F(SymbolEditor, ShowStylesOpensTheStyleWindowOverTheEditor) {
+    auto f = start();
+    bool shown = false, hidden = false;
+    whenEditorShows([&](TfrmBlocks& d) {
+        trigger(d, "&Show styles");
+        auto* w = d.findChild<kavro::stylewin::TfrmConfigure*>();
+        shown = w && w->isVisible() && w->Pen() == &kavro::rdraw::SGPreferences().DefaultPen;
+        trigger(d, "&Show styles");
+        hidden = d.findChild<kavro::stylewin::TfrmConfigure*>() == nullptr;
+        d.close();
+    });
+    f->Action(CommandId::SymbolEditor1)->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(hidden);
+    EXPECT_FALSE(kavro::blockeditor::SGEditorWindows().ShowStyle);
 }
