@@ -1,0 +1,166 @@
+#include "exchange/cad/svgdrawing.h"
+
+#include <QByteArray>
+#include <QLineF>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QSvgRenderer>
+#include <QTransform>
+
+#include <cmath>
+#include <utility>
+
+namespace kavro::cad {
+
+namespace svgdrawing_detail {
+
+using kavro::dxf::DxfDrawing;
+using kavro::dxf::DxfEntity;
+using kavro::dxf::DxfKind;
+
+constexpr std::size_t kMaxEntities = 500'000;
+constexpr std::int64_t kMaxVertices = 4'000'000;
+
+// Every outline painted, in the painter's user coordinates mapped by its
+// transform.
+class RecordingEngine : public QPaintEngine {
+public:
+    explicit RecordingEngine(DxfDrawing& d) : QPaintEngine(AllFeatures), d_(d) {}
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+
+    void updateState(const QPaintEngineState& state) override {
+        if (state.state() & DirtyTransform) transform_ = state.transform();
+    }
+
+    void drawPath(const QPainterPath& path) override {
+        for (const QPolygonF& p : path.toSubpathPolygons(transform_)) record(p, false);
+    }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        QPolygonF p;
+        p.reserve(count);
+        for (int i = 0; i < count; ++i) p << transform_.map(points[i]);
+        if (mode != PolylineMode && count >= 3 && p.front() != p.back()) p << p.front();
+        record(p, mode != PolylineMode);
+    }
+    void drawLines(const QLineF* lines, int count) override {
+        for (int i = 0; i < count; ++i) record(QPolygonF{transform_.map(lines[i].p1()), transform_.map(lines[i].p2())}, false);
+    }
+    void drawRects(const QRectF* rects, int count) override {
+        for (int i = 0; i < count; ++i) {
+            const QRectF& r = rects[i];
+            record(transform_.map(QPolygonF{r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(), r.topLeft()}), true);
+        }
+    }
+    void drawTextItem(const QPointF&, const QTextItem&) override { ++d_.skippedKinds["SVG text"]; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++d_.skippedKinds["SVG image"]; }
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+        ++d_.skippedKinds["SVG image"];
+    }
+    void drawPoints(const QPointF*, int count) override { d_.skippedKinds["SVG point"] += count; }
+
+private:
+    void record(const QPolygonF& p, bool closedShape) {
+        int n = static_cast<int>(p.size());
+        // Repeated vertices drawn in place add nothing.
+        QPolygonF q;
+        q.reserve(n);
+        for (const QPointF& v : p) {
+            if (!std::isfinite(v.x()) || !std::isfinite(v.y())) return;
+            if (q.isEmpty() || q.back() != v) q << v;
+        }
+        n = static_cast<int>(q.size());
+        if (n < 2) return;
+        if (d_.entities.size() >= kMaxEntities || d_.vertexCount >= kMaxVertices) {
+            ++d_.skippedKinds["SVG (ponad limit obiektów)"];
+            return;
+        }
+        DxfEntity e;
+        e.kind = DxfKind::Polyline;
+        e.layer = "0";
+        if (n >= 4 && q.front() == q.back()) {
+            e.closed = true;  // no closing vertex, as a DXF polyline
+            --n;
+        }
+        (void)closedShape;
+        if (static_cast<std::size_t>(n) > kavro::dxf::MaxPolylineVertices) {
+            n = static_cast<int>(kavro::dxf::MaxPolylineVertices);
+            ++d_.cutPolylines;
+        }
+        e.vertices.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            kavro::dxf::DxfVertex v;
+            v.x = q[i].x();
+            v.y = -q[i].y();
+            e.vertices.push_back(v);
+        }
+        d_.vertexCount += n;
+        d_.entities.push_back(std::move(e));
+    }
+
+    DxfDrawing& d_;
+    QTransform transform_;
+};
+
+class RecordingDevice : public QPaintDevice {
+public:
+    RecordingDevice(DxfDrawing& d, QSize size) : engine_(d), size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth: return size_.width();
+            case PdmHeight: return size_.height();
+            case PdmWidthMM: return size_.width() * 254 / 960;
+            case PdmHeightMM: return size_.height() * 254 / 960;
+            case PdmNumColors: return 0x7fffffff;
+            case PdmDepth: return 32;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY: return 96;
+            case PdmDevicePixelRatio: return 1;
+            case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+            default: return 0;
+        }
+    }
+
+private:
+    mutable RecordingEngine engine_;
+    QSize size_;
+};
+
+}  // namespace svgdrawing_detail
+
+bool ReadSvg(std::string_view bytes, kavro::dxf::DxfDrawing& drawing, std::string& error) {
+    using namespace svgdrawing_detail;
+    QSvgRenderer renderer(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!renderer.isValid()) {
+        error = "Nie można odczytać rysunku SVG";
+        return false;
+    }
+    DxfDrawing d;
+    d.layers.push_back({"0", 7});
+    // The view box painted onto itself: coordinates stay the drawing's
+    // user units.
+    QRectF box = renderer.viewBoxF();
+    if (box.isEmpty()) box = QRectF(QPointF(0, 0), QSizeF(renderer.defaultSize()));
+    if (box.isEmpty()) box = QRectF(0, 0, 1, 1);
+    const QSize size(std::max(1, static_cast<int>(std::min(1e6, std::ceil(box.right())))),
+                     std::max(1, static_cast<int>(std::min(1e6, std::ceil(box.bottom())))));
+    RecordingDevice device(d, size);
+    {
+        QPainter painter(&device);
+        renderer.render(&painter, box);
+    }
+    drawing = std::move(d);
+    return true;
+}
+
+}  // namespace kavro::cad
