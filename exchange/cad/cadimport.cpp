@@ -62,13 +62,18 @@ CadKind CadKindOfPath(std::string_view path) {
 }
 
 std::string CadFileFilter() {
+    // DXF and the plots first, then the other drawings.
     std::string patterns;
-    for (const Extension& e : kExtensions) {
+    const auto add = [&patterns](const Extension& e) {
         std::string upper = e.ext;
         for (char& c : upper)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         patterns += (patterns.empty() ? "*" : " *") + std::string(e.ext) + " *" + upper;
-    }
+    };
+    for (const Extension& e : kExtensions)
+        if (e.kind == CadKind::Dxf || e.kind == CadKind::Hpgl) add(e);
+    for (const Extension& e : kExtensions)
+        if (e.kind != CadKind::Dxf && e.kind != CadKind::Hpgl) add(e);
     return "Rysunki CAD (" + patterns + ")";
 }
 

@@ -30,7 +30,7 @@ TEST(CadKindTest, ExtensionsWithoutRegardToCase) {
     };
     for (const auto& [path, kind] : cases) EXPECT_EQ(kavro::cad::CadKindOfPath(path), kind) << path;
     const std::string filter = kavro::cad::CadFileFilter();
-    EXPECT_EQ(filter.rfind("Rysunki CAD (*.dxf *.DXF *.dwg *.DWG *.plt *.PLT", 0), 0u) << filter;
+    EXPECT_EQ(filter.rfind("Rysunki CAD (*.dxf *.DXF *.plt *.PLT", 0), 0u) << filter;
     for (const char* kind : {"*.dwg *.DWG", "*.svg *.SVG", "*.cgm *.CGM"}) EXPECT_NE(filter.find(kind), std::string::npos) << filter;
 }
 
