@@ -214,7 +214,10 @@ private:
             case 5 * 256 + 23: colour(p, fillColour_); return;
             case 5 * 256 + 29: colour(p, edgeColour_); return;
             case 5 * 256 + 34: colourTable(p); return;
-            default: ++d_.skipped[std::to_string(cls) + "/" + std::to_string(id)]; return;
+            default:
+                // Primitives not read are told; other settings change nothing read here.
+                if (cls == 4) ++d_.skipped[std::to_string(cls) + "/" + std::to_string(id)];
+                return;
         }
     }
 

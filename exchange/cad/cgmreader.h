@@ -2,8 +2,8 @@
 // A CGM metafile in the binary encoding read into what drawings use:
 // polylines and polygons (rectangles and polygon sets too), markers,
 // circles and circular arcs, texts, each with its colour. Coordinates are
-// the metafile's VDC, x east and y north. Other elements are passed over
-// and counted by class and id. What a file can make the reader hold is
+// the metafile's VDC, x east and y north. Other primitives are passed over
+// and counted by class and id, the other elements passed over. What a file can make the reader hold is
 // bounded by its own length and by the limits below.
 #include <cstdint>
 #include <map>
@@ -59,7 +59,7 @@ struct CgmDrawing {
     std::vector<CgmMarker> markers;
     std::vector<CgmArc> arcs;
     std::vector<CgmText> texts;
-    // Elements not read, as "class/id".
+    // Primitives not read, as "class/id".
     std::map<std::string, int> skipped;
     // Items past CgmMaxItems or vertices past CgmMaxVertices.
     int overLimit = 0;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +77,7 @@ TEST(CgmReaderTest, PrimitivesInDefaultPrecision) {
                                  El(4, 12, Pts({50, 60, 5})) +                      // circle
                                  El(4, 15, Pts({0, 0, 10, 0, 0, 10, 10})) +         // quarter arc
                                  El(4, 17, Pts({0, 0, 1, 0, 0, 1})) +               // ellipse: passed over
+                                 El(5, 3, I16(2)) +                                 // line width: no matter
                                  End());
     ASSERT_TRUE(d.error.empty()) << d.error;
     ASSERT_EQ(d.polylines.size(), 5u);
@@ -98,7 +100,7 @@ TEST(CgmReaderTest, PrimitivesInDefaultPrecision) {
     EXPECT_FALSE(d.arcs[1].circle);
     EXPECT_DOUBLE_EQ(d.arcs[1].start, 0);
     EXPECT_DOUBLE_EQ(d.arcs[1].end, 90);
-    EXPECT_EQ(d.skipped.at("4/17"), 1);
+    EXPECT_EQ(d.skipped, (std::map<std::string, int>{{"4/17", 1}}));
     EXPECT_EQ(d.vertexCount, 3 + 3 + 2 + 2 + 4 + 2 + 2 + 3);
 }
 
