@@ -143,7 +143,6 @@ QByteArray withoutTexts(const QByteArray& bytes, int& texts) {
             skipDepth = 1;
             continue;
         }
-        if (in.isDTD()) continue;  // entities were resolved by the reader
         w.writeCurrentToken(in);
     }
     return out;
@@ -182,6 +181,11 @@ private:
 
 bool ReadSvg(std::string_view bytes, kavro::dxf::DxfDrawing& drawing, std::string& error) {
     using namespace svgdrawing_detail;
+    // Qt SVG would unpack a compressed picture itself, texts and all.
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1F && static_cast<unsigned char>(bytes[1]) == 0x8B) {
+        error = "Skompresowane rysunki SVG (svgz) nie są czytane: rozpakuj rysunek";
+        return false;
+    }
     int texts = 0;
     QSvgRenderer renderer(withoutTexts(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), texts));
     if (!renderer.isValid()) {

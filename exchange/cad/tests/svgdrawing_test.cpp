@@ -1,7 +1,8 @@
 // SVG pictures painted by Qt SVG into the recording engine: lines,
 // polylines, polygons, rectangles, transformed groups, circles and curved
 // paths against the outlines svgelements reads (data/make_svg_reference.py),
-// with y turned over; texts passed over; broken pictures refused.
+// with y turned over; texts passed over; broken and compressed pictures
+// refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +116,10 @@ TEST(SvgDrawingTest, ViewBoxOffsetAndBrokenPictures) {
         EXPECT_FALSE(kavro::cad::ReadSvg(bytes, broken, error));
         EXPECT_NE(error.find("Nie można odczytać rysunku SVG"), std::string::npos) << error;
     }
+    // A compressed picture: Qt would unpack it, texts and all.
+    DxfDrawing packed;
+    EXPECT_FALSE(kavro::cad::ReadSvg(std::string("\x1F\x8B\x08\x00", 4) + std::string(20, '\0'), packed, error));
+    EXPECT_NE(error.find("svgz"), std::string::npos) << error;
 }
 
 }  // namespace svgdrawing_test
