@@ -13,6 +13,10 @@
 
 #include "exchange/cad/svgdrawing.h"
 
+// Fontconfig, which Qt asks when a picture names a font, keeps caches it
+// never frees (as in scripts/lsan.supp).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
     return 0;
