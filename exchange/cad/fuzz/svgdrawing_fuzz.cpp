@@ -17,12 +17,12 @@
 // never frees (as in scripts/lsan.supp).
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Made at the first input: the replay of the seeds calls no initializer.
+    static int argc = 1;
+    static char name[] = "fuzz_svgdrawing";
+    static char* argv[] = {name, nullptr};
+    static const std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     kavro::dxf::DxfDrawing d;
     std::string error;
