@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "core/store/Ttabele.h"
+#include "exchange/cad/cgmdrawing.h"
+#include "exchange/cad/cgmreader.h"
+#include "exchange/cad/dwgreader.h"
 #include "exchange/cad/hpgldrawing.h"
 #include "exchange/cad/hpglreader.h"
+#include "exchange/cad/svgdrawing.h"
 #include "exchange/dxfimport/Tfrmmetdxf.h"
 #include "platform/ui/ui.h"
 
@@ -45,7 +49,7 @@ std::string kindsRead() {
     std::string hpgl;
     for (const Extension& e : kExtensions)
         if (e.kind == CadKind::Hpgl) hpgl += (hpgl.empty() ? "" : ", ") + std::string(e.ext);
-    return "Czytane są rysunki DXF (.dxf) i HPGL/2 (" + hpgl + ").";
+    return "Czytane są rysunki DXF (.dxf), DWG R2000 (.dwg), HPGL/2 (" + hpgl + "), SVG (.svg) i CGM (.cgm).";
 }
 
 }  // namespace
@@ -58,35 +62,29 @@ CadKind CadKindOfPath(std::string_view path) {
 }
 
 std::string CadFileFilter() {
+    // DXF and the plots first, then the other drawings.
     std::string patterns;
-    for (const Extension& e : kExtensions) {
-        if (e.kind != CadKind::Dxf && e.kind != CadKind::Hpgl) continue;
+    const auto add = [&patterns](const Extension& e) {
         std::string upper = e.ext;
         for (char& c : upper)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         patterns += (patterns.empty() ? "*" : " *") + std::string(e.ext) + " *" + upper;
-    }
+    };
+    for (const Extension& e : kExtensions)
+        if (e.kind == CadKind::Dxf || e.kind == CadKind::Hpgl) add(e);
+    for (const Extension& e : kExtensions)
+        if (e.kind != CadKind::Dxf && e.kind != CadKind::Hpgl) add(e);
     return "Rysunki CAD (" + patterns + ")";
 }
 
 bool ReadCadDrawing(const std::string& path, kavro::dxf::DxfDrawing& drawing, std::string& error,
                     const kavro::dxf::DxfExpandLimits& limits) {
     const CadKind kind = CadKindOfPath(path);
-    const char* refused = nullptr;
-    switch (kind) {
-        case CadKind::Dxf:
-        case CadKind::Hpgl: break;
-        case CadKind::Dwg: refused = "DWG"; break;
-        case CadKind::Svg: refused = "SVG"; break;
-        case CadKind::Cgm: refused = "CGM"; break;
-        case CadKind::None:
-            error = "Nieznany rodzaj rysunku: " + path + ". " + kindsRead();
-            return false;
-    }
-    if (refused) {
-        error = std::string("Rysunki ") + refused + " nie są czytane: " + path + ". " + kindsRead();
+    if (kind == CadKind::None) {
+        error = "Nieznany rodzaj rysunku: " + path + ". " + kindsRead();
         return false;
     }
+    if (kind == CadKind::Dwg) return ReadDwg(path, drawing, error);
     std::string bytes;
     {
         std::ifstream in(path, std::ios::binary);
@@ -104,6 +102,20 @@ bool ReadCadDrawing(const std::string& path, kavro::dxf::DxfDrawing& drawing, st
     }
     if (kind == CadKind::Hpgl) {
         drawing = HpglAsDxf(ReadHpgl(bytes));
+        return true;
+    }
+    if (kind == CadKind::Svg) {
+        if (ReadSvg(bytes, drawing, error)) return true;
+        error += ": " + path;
+        return false;
+    }
+    if (kind == CadKind::Cgm) {
+        const CgmDrawing metafile = ReadCgm(bytes);
+        if (!metafile.error.empty()) {
+            error = metafile.error + ": " + path;
+            return false;
+        }
+        drawing = CgmAsDxf(metafile);
         return true;
     }
     if (bytes.rfind("AutoCAD Binary DXF", 0) == 0) {

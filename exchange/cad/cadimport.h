@@ -1,6 +1,7 @@
 #pragma once
 // The drawing import of the legend's "Importuj z ... > CAD": a drawing file
-// read by its extension (DXF with its blocks expanded, HPGL/2 plots) and
+// read by its extension (DXF with its blocks expanded, DWG R2000, HPGL/2
+// plots, SVG pictures, CGM metafiles) and
 // handed to the DXF drawing import (dxfimport.h) with the layer chooser,
 // the progress and the totals.
 #include <string>

@@ -1,13 +1,17 @@
 #include "exchange/dgn/ImportDgnFile.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <exception>
 #include <fstream>
 #include <sstream>
 
 #include "core/store/Ttabele.h"
 #include "exchange/dgn/Tfrmimpdgn.h"
+#include "exchange/dgn/Tfrmmetdgn.h"
 #include "exchange/dgn/dgnimport.h"
+#include "platform/ui/ui.h"
 
 namespace kavro::dgn {
 
@@ -19,6 +23,78 @@ std::vector<std::string> ChooseDgnFiles(QWidget* parent) {
     std::vector<std::string> out;
     for (const QString& f : d.selectedFiles()) out.push_back(f.toStdString());
     return out;
+}
+
+namespace {
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+bool RunDgnImportWithProgress(QWidget* parent, const std::string& path, Ttabele& table,
+                              const std::array<std::uint32_t, 256>& colours, const DgnChooser& choose) {
+    if (!table.IsOpen() || !table.HasMapTables()) {
+        kavro::ui::showError("Tabela " + table.TableName() + " nie ma mapy");
+        return false;
+    }
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            kavro::ui::showError("Nie można otworzyć pliku " + path);
+            return false;
+        }
+        std::ostringstream s;
+        s << in.rdbuf();
+        if (in.bad()) {
+            kavro::ui::showError("Błąd odczytu pliku " + path);
+            return false;
+        }
+        bytes = std::move(s).str();
+    }
+    const DgnDesign design = ReadDgn(bytes, colours);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    if (!design.error.empty()) {
+        kavro::ui::showError(design.error + ": " + path);
+        return false;
+    }
+    if (design.elements == 0) {
+        kavro::ui::showInformation("Projekt " + path + " nie zawiera elementów do importu");
+        return false;
+    }
+    const std::optional<DgnImportOptions> options = choose(design);
+    if (!options) return false;
+    DgnImportTotals totals;
+    bool stopped = false;
+    {
+        Tfrmmetdgn progress(parent);
+        const int total = static_cast<int>(design.items.size());
+        const WaitCursor wait;
+        progress.Start(total);
+        try {
+            ImportDgn(table, design, *options, totals, [&](int done) { return progress.Step(done); });
+        } catch (const std::exception& e) {
+            progress.close();
+            kavro::ui::showError(std::string(e.what()) + ". Import przerwany, nic nie zapisano.");
+            return false;
+        }
+        stopped = progress.Stopped();
+        if (!stopped) progress.Step(total);
+        progress.Finish();
+    }
+    std::string text;
+    for (const std::string& l : DgnTotalsLines(design, totals)) text += (text.empty() ? "" : "\n") + l;
+    if (stopped) text += "\nImport przerwany: zapisano to, co wczytano do chwili przerwania.";
+    if (design.skipped.empty() && totals.outOfRange == 0 && !stopped) kavro::ui::showInformation(text, "Import zakończono");
+    else kavro::ui::showWarning(text, stopped ? "Import przerwany" : "Import zakończono z pominięciami");
+    return true;
 }
 
 int ImportDgnFiles(QWidget* parent, const std::vector<std::string>& paths, Ttabele& table,
@@ -39,7 +115,7 @@ int ImportDgnFiles(QWidget* parent, const std::vector<std::string>& paths, Ttabe
     int imported = 0;
     for (const std::string& path : paths) {
         const auto choose = [&](const DgnDesign& d) { return ChooseDgnImport(parent, d, path, fonts); };
-        if (RunDgnImport(path, table, colours, choose)) ++imported;
+        if (RunDgnImportWithProgress(parent, path, table, colours, choose)) ++imported;
     }
     return imported;
 }

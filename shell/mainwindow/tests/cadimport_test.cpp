@@ -1,7 +1,8 @@
 // The legend's "Importuj z ... > CAD" on the sample project: a new table's
 // map opened, its legend shown, the root's menu entry run with the file
 // chosen in the open dialog and every layer taken in the chooser; first a
-// DXF drawing of nested, scaled and rotated blocks, then an HPGL/2 plot.
+// DXF drawing of nested, scaled and rotated blocks, then an HPGL/2 plot,
+// an SVG picture and a DWG drawing.
 // The map holds both and stays sound once the program starts again.
 #include <QAction>
 #include <QApplication>
@@ -152,8 +153,17 @@ TEST_F(CadImportWindowTest, TheLegendsCadEntryImportsADrawingOfBlocksAndAPlot) {
 
     importCad(std::string(KAVRO_SOURCE_DIR) + "/exchange/cad/tests/data/plot.plt");
     ASSERT_TRUE(chooserSeen);
+    const std::int64_t plotted = count("SELECT COUNT(*) FROM \"rysunek.map/o.db\" WHERE Typ IN ('o', 'z')");
+    EXPECT_GT(plotted, 8);
+
+    // An SVG picture of eight outlines and a DWG drawing of three circles.
+    importCad(std::string(KAVRO_SOURCE_DIR) + "/exchange/cad/tests/data/svg/rysunek.svg");
+    ASSERT_TRUE(chooserSeen);
     const std::int64_t open = count("SELECT COUNT(*) FROM \"rysunek.map/o.db\" WHERE Typ IN ('o', 'z')");
-    EXPECT_GT(open, 8);
+    EXPECT_EQ(open, plotted + 8);
+    importCad(std::string(KAVRO_SOURCE_DIR) + "/exchange/cad/tests/data/dwg/triple_circles.dwg");
+    ASSERT_TRUE(chooserSeen);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM \"rysunek.map/o.db\" WHERE Typ = 'e'"), 1 + 3);
 
     // Started again, the map reopened: the same objects, consistent.
     form.reset();
@@ -165,6 +175,7 @@ TEST_F(CadImportWindowTest, TheLegendsCadEntryImportsADrawingOfBlocksAndAPlot) {
     ASSERT_NE(again->Content(), nullptr);
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"rysunek.map/o.db\" WHERE Typ IN ('o', 'z')"), open);
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"rysunek.map/n.db\" WHERE Napis = 'B'"), 6);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM \"rysunek.map/o.db\" WHERE Typ = 'e'"), 1 + 3);
     EXPECT_EQ(kavro::store::testing::MapConsistencyFaults(again->Content()->Controller().Table()),
               std::vector<std::string>{});
 }
