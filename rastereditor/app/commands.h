@@ -95,5 +95,9 @@ void CmdSpray(TMainForm&, int);
 void CmdPencil(TMainForm&, int);
 void CmdBrush(TMainForm&, int);
 void CmdEraser(TMainForm&, int);
+// cmd_overview.cpp: the overview and magnifier toggles, the image preferences.
+void CmdOverviewWindow(TMainForm&, int);
+void CmdMagnifierWindow(TMainForm&, int);
+void CmdImagePreferences(TMainForm&, int);
 
 }  // namespace kavro::gridell
