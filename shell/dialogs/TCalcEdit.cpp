@@ -117,6 +117,9 @@ bool TCalcEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == calc_ && event->type() == QEvent::Close) {
         const auto& c = calc_->Calculator();
         if (!c.Error()) SetValue(c.DisplayValue());
+        // The closed window goes later; the next button press opens a new one.
+        calc_->removeEventFilter(this);
+        calc_ = nullptr;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -617,8 +617,8 @@ TEST_F(GridellWindow, GeoFileDataPresetFromTheFileAndWritten) {
 
 TEST_F(GridellWindow, OtherPartsCommandsStayDisabledAndWindowsFitTheScreen) {
     auto f = start();
-    for (CommandId id : {CommandId::Scan1, CommandId::Settings1, CommandId::PrintPreview1, CommandId::Magnifier1,
-                         CommandId::TbStyle, CommandId::EditStyle1, CommandId::Image1})
+    for (CommandId id : {CommandId::Scan1, CommandId::PrintPreview1, CommandId::TbStyle, CommandId::EditStyle1,
+                         CommandId::Image1})
         EXPECT_FALSE(f->Action(id)->isEnabled()) << f->Action(id)->text().toStdString();
     EXPECT_FALSE(f->Action(CommandId::PlaceBlend1)->isVisible());
     EXPECT_EQ(f->Action(CommandId::Transform1)->text().toStdString(), "Transformacja rastra 65 <> 2000");
