@@ -80,6 +80,9 @@ TCalcEdit::TCalcEdit(QWidget* parent) : QWidget(parent) {
     connect(Button, &QToolButton::clicked, this, [this] { OpenCalculator(); });
 }
 
+// The edit loses the focus while the children go: nothing reaches this half-destroyed window.
+TCalcEdit::~TCalcEdit() { QObject::disconnect(Edit, nullptr, this, nullptr); }
+
 std::optional<double> TCalcEdit::Value() const { return kavro::calc::ParseCalcText(Edit->text().toStdString()); }
 
 void TCalcEdit::SetValue(double v) {

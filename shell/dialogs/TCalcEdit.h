@@ -28,6 +28,7 @@ class TCalcEdit : public QWidget {
     Q_OBJECT
 public:
     explicit TCalcEdit(QWidget* parent = nullptr);
+    ~TCalcEdit() override;
 
     void SetDecimals(int decimals) { decimals_ = decimals; }
     int Decimals() const { return decimals_; }

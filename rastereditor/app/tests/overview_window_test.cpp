@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -163,6 +164,16 @@ TEST_F(GridellFloating, TheOverviewShowsTheRasterAndAFrameDragMovesTheMainView) 
     QApplication::processEvents();
     EXPECT_FALSE(f->Action(CommandId::Overview1)->isChecked());
     EXPECT_EQ(f->findChild<kavro::roverview::TfrmAerial*>(), nullptr);
+
+    // Both windows go with the main window.
+    ow::chooseMenu(*f, {CommandId::View1, CommandId::Overview1});
+    ow::chooseMenu(*f, {CommandId::View1, CommandId::Magnifier1});
+    QPointer<QWidget> aerial = shown<kavro::roverview::TfrmAerial>(*f);
+    QPointer<QWidget> blowup = shown<kavro::roverview::TfrmBlowup>(*f);
+    ASSERT_TRUE(aerial && blowup);
+    f.reset();
+    EXPECT_TRUE(aerial.isNull());
+    EXPECT_TRUE(blowup.isNull());
 }
 
 TEST_F(GridellFloating, TheMagnifierFollowsThePointerAndItsFactor) {
