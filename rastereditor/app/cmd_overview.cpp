@@ -53,7 +53,8 @@ using namespace cmd_overview_detail;
 
 void CmdOverviewWindow(TMainForm& f, int) {
     FloatingHooks& h = hooks(f);
-    if (h.aerial) {
+    // A window closed by the user waits for its deletion: it counts as gone.
+    if (h.aerial && h.aerial->isVisible()) {
         delete h.aerial.data();
         f.Action(CommandId::Overview1)->setChecked(false);
         return;
@@ -68,7 +69,7 @@ void CmdOverviewWindow(TMainForm& f, int) {
 
 void CmdMagnifierWindow(TMainForm& f, int) {
     FloatingHooks& h = hooks(f);
-    if (h.blowup) {
+    if (h.blowup && h.blowup->isVisible()) {
         delete h.blowup.data();
         f.Action(CommandId::Magnifier1)->setChecked(false);
         return;
