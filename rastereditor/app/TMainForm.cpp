@@ -863,6 +863,7 @@ void TMainForm::RefreshView() { boxWidget_->update(); }
 void TMainForm::PointerMoved(int x, int y) {
     const rdraw::TSGPoint w = Box().Transformer.DeviceToWorld(gdi::Point{x, y});
     panels_[0]->setText(u8(PointerText(w.X, w.Y, Georef)));
+    if (OnBoxPointerMove) OnBoxPointerMove(x, y);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -76,6 +76,8 @@ public:
     std::uint8_t BlendMode = 0;
     std::uint8_t PlaceAlpha = 0;
     int BlowupFactor = 2;
+    // Every pointer move over the draw box, in device pixels.
+    std::function<void(int x, int y)> OnBoxPointerMove;
 
     // The commands. `path` empty: the file dialog asks.
     void OpenRaster(const std::string& path = {});

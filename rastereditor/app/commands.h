@@ -129,5 +129,9 @@ void CmdSymbolEditor(TMainForm&, int);
 bool SymbolBlocksMayClose();
 // Blocks.sgb and Linecaps.sgl from the program folder, at start.
 void LoadSymbolBlocks();
+// cmd_overview.cpp: the overview and magnifier toggles, the image preferences.
+void CmdOverviewWindow(TMainForm&, int);
+void CmdMagnifierWindow(TMainForm&, int);
+void CmdImagePreferences(TMainForm&, int);
 
 }  // namespace kavro::gridell

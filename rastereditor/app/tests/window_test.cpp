@@ -617,7 +617,7 @@ TEST_F(GridellWindow, GeoFileDataPresetFromTheFileAndWritten) {
 
 TEST_F(GridellWindow, OtherPartsCommandsStayDisabledAndWindowsFitTheScreen) {
     auto f = start();
-    for (CommandId id : {CommandId::Scan1, CommandId::Settings1, CommandId::Magnifier1})
+    for (CommandId id : {CommandId::Scan1})
         EXPECT_FALSE(f->Action(id)->isEnabled()) << f->Action(id)->text().toStdString();
     EXPECT_FALSE(f->Action(CommandId::PlaceBlend1)->isVisible());
     EXPECT_EQ(f->Action(CommandId::Transform1)->text().toStdString(), "Transformacja rastra 65 <> 2000");
