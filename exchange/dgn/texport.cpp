@@ -330,8 +330,8 @@ void tExport::arc() {
         w = 2 * (y0 * (x2 - x1) + y2 * (x1 - x0) + y1 * (x0 - x2));
         if (!(std::fabs(w) >= 1e-20)) return;
         const double a = x0 * x0 + y0 * y0, b = x1 * x1 + y1 * y1, c = x2 * x2 + y2 * y2;
-        cx = (a * (y2 - y1) + b * (y0 - y2) + c * (y1 - y0)) / w;
-        cy = (a * (x1 - x2) + b * (x2 - x0) + c * (x0 - x1)) / w;
+        cx = (a * (y1 - y2) + b * (y2 - y0) + c * (y0 - y1)) / w;
+        cy = (a * (x2 - x1) + b * (x0 - x2) + c * (x1 - x0)) / w;
     }
     const double r = std::hypot(x0 - cx, y0 - cy);
     if (!(r > 0)) return;

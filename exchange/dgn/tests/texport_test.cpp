@@ -227,6 +227,12 @@ TEST_F(TExportTest, CirclesAndArcs) {
         e.AddVertex(1, 0);
         e.AddVertex(0, 1);
         e.WriteElement();
+        // Off the origin: through (11, 10), (10, 11), (9, 10) about (10, 10).
+        e.BeginArc(false);
+        e.AddVertex(10, 11);
+        e.AddVertex(11, 10);
+        e.AddVertex(10, 9);
+        e.WriteElement();
         // Centre mode: from east of the centre to north of it.
         e.BeginArc(true);
         e.AddVertex(10, 12);
@@ -239,7 +245,7 @@ TEST_F(TExportTest, CirclesAndArcs) {
         e.WriteElement();
     }
     const auto el = written();
-    ASSERT_EQ(el.size(), 4u);
+    ASSERT_EQ(el.size(), 5u);
     EXPECT_EQ(el[0].type, 15);
     EXPECT_DOUBLE_EQ(DgnVaxToDouble(el[0].p() + 36), 15000);
     EXPECT_DOUBLE_EQ(DgnVaxToDouble(el[0].p() + 56), 40000);
@@ -252,8 +258,13 @@ TEST_F(TExportTest, CirclesAndArcs) {
         EXPECT_NEAR(DgnVaxToDouble(el[i].p() + 44), 10000, 1e-6);
     }
     EXPECT_EQ(el[3].at(36), 0);
-    EXPECT_EQ(el[3].at(40), 90 * 360000);
+    EXPECT_EQ(el[3].at(40), 180 * 360000);
     EXPECT_NEAR(DgnVaxToDouble(el[3].p() + 64), 100000, 1e-6);
+    EXPECT_NEAR(DgnVaxToDouble(el[3].p() + 72), 100000, 1e-6);
+    EXPECT_EQ(GetRange(el[3].p() + 4), 90000);
+    EXPECT_EQ(el[4].at(36), 0);
+    EXPECT_EQ(el[4].at(40), 90 * 360000);
+    EXPECT_NEAR(DgnVaxToDouble(el[4].p() + 64), 100000, 1e-6);
 }
 
 TEST_F(TExportTest, NewDesignCentreAndOffPlane) {
