@@ -52,10 +52,11 @@ std::string readFile(const std::string& path, std::size_t limit) {
     return s;
 }
 
+// A 2-D V7 design whose control block is whole.
 bool isDesign(std::string_view b) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(b.data());
     return b.size() >= kTcbSize && (p[0] == 0x08 || p[0] == 0xC8) && p[1] == 0x09 && p[2] == 0xFE && p[3] == 0x02 &&
-           GetWord(p + 2) * 2u + 4 >= kTcbSize;
+           GetWord(p + 2) * 2u + 4 >= kTcbSize && GetWord(p + 2) * 2u + 4 <= b.size();
 }
 
 // The offset of the end marker: the first element whose first or second
@@ -226,10 +227,10 @@ void tExport::AddVertex(double x, double y) {
             return;
         }
         case Kind::Ellipse:
-            points_.assign(1, {y - originX_, x - originY_});
+            points_.assign(1, {y, x});
             return;
         case Kind::Arc:
-            if (points_.size() < 3) points_.emplace_back(y - originX_, x - originY_);
+            if (points_.size() < 3) points_.emplace_back(y, x);
             return;
         case Kind::None: return;
     }
@@ -303,7 +304,7 @@ void tExport::chain(bool closed) {
 
 void tExport::ellipse() {
     if (points_.empty() || !(radius_ > 0)) return;
-    const auto [cx, cy] = points_[0];
+    const double cx = points_[0].first - originX_, cy = points_[0].second - originY_;
     const double r = radius_;
     bool ok = true;
     const std::int32_t xlo = roundUor((cx - r) * uor_, ok), ylo = roundUor((cy - r) * uor_, ok),
@@ -319,9 +320,10 @@ void tExport::ellipse() {
 
 void tExport::arc() {
     if (points_.size() < 3) return;
-    const auto [x0, y0] = points_[0];
-    const auto [x1, y1] = points_[1];
-    const auto [x2, y2] = points_[2];
+    // About the first point, so that map coordinates keep their precision.
+    const double x0 = 0, y0 = 0;
+    const double x1 = points_[1].first - points_[0].first, y1 = points_[1].second - points_[0].second;
+    const double x2 = points_[2].first - points_[0].first, y2 = points_[2].second - points_[0].second;
     double cx, cy, w = 0;
     if (centreMode_) {
         cx = x1;
@@ -329,9 +331,9 @@ void tExport::arc() {
     } else {
         w = 2 * (y0 * (x2 - x1) + y2 * (x1 - x0) + y1 * (x0 - x2));
         if (!(std::fabs(w) >= 1e-20)) return;
-        const double a = x0 * x0 + y0 * y0, b = x1 * x1 + y1 * y1, c = x2 * x2 + y2 * y2;
-        cx = (a * (y1 - y2) + b * (y2 - y0) + c * (y0 - y1)) / w;
-        cy = (a * (x2 - x1) + b * (x0 - x2) + c * (x1 - x0)) / w;
+        const double b = x1 * x1 + y1 * y1, c = x2 * x2 + y2 * y2;
+        cx = (b * (y2 - y0) + c * (y0 - y1)) / w;
+        cy = (b * (x0 - x2) + c * (x1 - x0)) / w;
     }
     const double r = std::hypot(x0 - cx, y0 - cy);
     if (!(r > 0)) return;
@@ -339,6 +341,9 @@ void tExport::arc() {
     if (!centreMode_ && w < 0) std::swap(start, end);
     double sweep = end - start;
     if (sweep < 0) sweep += 2 * kTurnHalf;
+    // The centre from the design's origin.
+    cx += points_[0].first - originX_;
+    cy += points_[0].second - originY_;
     bool ok = true;
     const std::int32_t xlo = roundUor((cx - r) * uor_, ok), ylo = roundUor((cy - r) * uor_, ok),
                        xhi = roundUor((cx + r) * uor_, ok), yhi = roundUor((cy + r) * uor_, ok);

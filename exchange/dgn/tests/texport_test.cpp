@@ -329,9 +329,13 @@ TEST_F(TExportTest, AnExistingDesignKeepsItsElementsAndOrigin) {
 }
 
 TEST_F(TExportTest, RefusesWhatIsNoDesign) {
-    std::ofstream(path, std::ios::binary) << std::string(2048, 'x');
-    EXPECT_THROW(tExport(path, setup), TExportError);
-    EXPECT_EQ(readFile(path), std::string(2048, 'x'));
+    // Not a design, and a control block cut short: both stay as they were.
+    const std::string seed = readFile(dataFile("seed_2d.dgn"));
+    for (const std::string& bytes : {std::string(2048, 'x'), seed.substr(0, 1300)}) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_THROW(tExport(path, setup), TExportError);
+        EXPECT_TRUE(readFile(path) == bytes);
+    }
     std::filesystem::remove(path);
     setup.SeedFile = dataFile("missing.dgn");
     EXPECT_THROW(tExport(path, setup), TExportError);
