@@ -1,5 +1,6 @@
 #include "exchange/dgn/dgnexport.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "core/store/Ttabele.h"
+#include "exchange/dgn/dgncodec.h"
 #include "exchange/dgn/dgnwriter.h"
 #include "platform/db/table.h"
 #include "platform/text/codepage.h"
@@ -24,6 +26,43 @@ struct Layer {
     int level = 63;
     int colour = 0;
 };
+
+// A level name entry: its level, name and kind letter.
+struct LevelName {
+    int level = 0;
+    std::string name, kind;
+};
+
+// The type 66 level 6 elements naming the levels, 8 entries each: the
+// level word, up to 33 characters of name and the layer kind's description.
+std::string levelNameElements(const std::vector<LevelName>& names) {
+    std::string out;
+    for (std::size_t from = 0; from < names.size(); from += 8) {
+        std::string e(36 + 2 * 419, '\0');
+        auto* p = reinterpret_cast<std::uint8_t*>(e.data());
+        p[0] = 6;
+        p[1] = 66;
+        PutWord(p + 2, 435);
+        for (int off : {16, 20, 24}) std::fill(p + off, p + off + 4, 0xFF);
+        PutWord(p + 30, 421);
+        PutWord(p + 32, 0x0200);
+        const std::size_t n = std::min<std::size_t>(8, names.size() - from);
+        PutWord(p + 36 + 4, static_cast<std::uint16_t>(n));
+        for (std::size_t j = 0; j < n; ++j) {
+            const LevelName& l = names[from + j];
+            std::uint8_t* entry = p + 36 + 6 + 104 * j;
+            PutWord(entry, static_cast<std::uint16_t>(l.level));
+            const std::string name = kavro::text::fromUtf8(l.name, kavro::text::CodePage::Cp1250).substr(0, 33);
+            std::copy(name.begin(), name.end(), entry + 2);
+            const char* what = l.kind == "b" ? "Warstwa Budynków" : l.kind == "d" ? "Warstwa Działek"
+                               : l.kind == "u" ? "Warstwa Użytków" : "";
+            const std::string description = kavro::text::fromUtf8(what, kavro::text::CodePage::Cp1250);
+            std::copy(description.begin(), description.end(), entry + 36);
+        }
+        out += e;
+    }
+    return out;
+}
 
 class Exporter {
 public:
@@ -42,6 +81,7 @@ public:
         dryRun_ = false;
         r_.objects = r_.texts = 0;
         writer_->raw(colourTable());
+        writer_->raw(levelNameElements(levelNames_));
         objects();
         texts();
         r_.written = WriteDgnFile(path, writer_->finish(), r_.error);
@@ -66,6 +106,9 @@ private:
                 l.colour = 127 + 16 * ((rgb & 0xFF) / 64) + 4 * (((rgb >> 8) & 0xFF) / 64) + ((rgb >> 16) & 0xFF) / 64;
             }
             layers_[static_cast<std::int32_t>(opis["Nr"].asInteger())] = l;
+            const std::string name = opis["Nazwa"].asString();
+            if (l.level < 63 && !name.empty())
+                levelNames_.push_back({l.level, name, opis.hasField("Typ_w") ? opis["Typ_w"].asString() : ""});
         }
     }
 
@@ -253,6 +296,7 @@ private:
     std::unique_ptr<DgnWriter> writer_;
     std::map<std::int32_t, Layer> layers_;
     std::map<int, std::uint32_t> colours_;
+    std::vector<LevelName> levelNames_;
     bool dryRun_ = false;
 };
 

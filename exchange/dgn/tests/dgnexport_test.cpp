@@ -9,10 +9,13 @@
 
 #include "core/edits/maptexts.h"
 #include "core/edits/tests/edits_fixture.h"
+#include "exchange/dgn/dgncodec.h"
 #include "exchange/dgn/dgnexport.h"
 #include "exchange/dgn/dgnimport.h"
 #include "exchange/dgn/dgnreader.h"
 #include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "platform/text/codepage.h"
 
 namespace dgnexport_test {
 
@@ -109,3 +112,67 @@ TEST_F(DgnExportTest, WhatLiesOffThePlaneIsReportedBeforeWriting) {
 }
 
 }  // namespace dgnexport_test
+
+namespace dgnexport_levels_test {
+
+using namespace kavro::dgn;
+
+class DgnLevelNamesTest : public edits_test::EditsFixture {};
+
+// The level names: one entry a layer on its level, the name cut to 33
+// characters, the parcel layer described; 8 entries an element.
+TEST_F(DgnLevelNamesTest, EveryLayerNamesItsLevel) {
+    for (int k = 0; k < 9; ++k) addLayer(10 + k, "Warstwa " + std::to_string(k));
+    addLayer(30, "Działki", "d");
+    addLayer(31, std::string(40, 'N'), "b");
+    DgnExportOptions o;
+    o.seed = dgnexport_test::readFile(std::string(KAVRO_SOURCE_DIR) + "/exchange/dgn/tests/data/seed_2d.dgn");
+    const std::string path = root_ + "/levels.dgn";
+    ASSERT_TRUE(ExportDgnMap(t(), path, o).written);
+    const std::string b = dgnexport_test::readFile(path);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(b.data());
+    struct Entry {
+        int level;
+        std::string name, description;
+    };
+    std::vector<Entry> entries;
+    int elements = 0;
+    for (std::size_t pos = 0; pos + 4 <= b.size() && p[pos] != 0xFF;) {
+        const std::size_t n = 4 + 2 * GetWord(p + pos + 2);
+        if ((p[pos] & 0x3F) == 6 && (p[pos + 1] & 0x7F) == 66) {
+            ++elements;
+            EXPECT_EQ(n, 4u + 2 * 435);
+            const int count = GetWord(p + pos + 40);
+            EXPECT_GE(count, 1);
+            EXPECT_LE(count, 8);
+            for (int j = 0; j < count; ++j) {
+                const std::uint8_t* e = p + pos + 42 + 104 * j;
+                const auto text = [](const std::uint8_t* s, std::size_t max) {
+                    std::string r(reinterpret_cast<const char*>(s), max);
+                    return kavro::text::toUtf8(r.substr(0, r.find('\0')), kavro::text::CodePage::Cp1250);
+                };
+                entries.push_back({GetWord(e), text(e + 2, 34), text(e + 36, 68)});
+            }
+        }
+        pos += n;
+    }
+    // The layers in the table's order, from level 1.
+    std::vector<std::string> names;
+    {
+        kavro::db::Table opis = t().Opis.openAnother(kavro::db::OpenMode::ReadOnly);
+        opis.setIndex("");
+        for (opis.first(); opis.hasCurrent() && !opis.eof(); opis.next()) names.push_back(opis["Nazwa"].asString());
+    }
+    ASSERT_EQ(entries.size(), names.size());
+    EXPECT_EQ(elements, static_cast<int>((names.size() + 7) / 8));
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        EXPECT_EQ(entries[k].level, static_cast<int>(k + 1));
+        EXPECT_EQ(entries[k].name, names[k].substr(0, 33));
+    }
+    EXPECT_EQ(entries[entries.size() - 2].description, "Warstwa Działek");
+    EXPECT_EQ(entries.back().name, std::string(33, 'N'));
+    EXPECT_EQ(entries.back().description, "Warstwa Budynków");
+    EXPECT_EQ(entries.front().description, "");
+}
+
+}  // namespace dgnexport_levels_test
