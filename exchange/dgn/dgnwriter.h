@@ -32,7 +32,8 @@ public:
     DgnWriter(int uorPerSubUnit, double originEast, double originNorth);
 
     // Copies the seed's elements up to its end marker, but for its colour
-    // table, its control block patched. False (and `error`) when the seed is no 2-D V7 design.
+    // table, its control block patched and its line-style name element
+    // (type 66, level 23) replaced by the names of our styles. False (and `error`) when the seed is no 2-D V7 design.
     bool begin(std::string_view seed, std::string& error);
 
     bool onPlane(double east, double north) const;
@@ -74,6 +75,13 @@ private:
     double offsetX_, offsetY_;
     std::string out_;
 };
+
+// The line-style number of a map line code in a scale class: codes 2-22
+// give 1 - code, 24-37 2 - code, 40-67 4 - code, less 64 a class; others 0.
+int DgnLineStyleNumber(int code, int scaleClass);
+// The type 66 level 23 elements naming the line styles of the four scale
+// classes ("l24_1": code 24, class 1), at most 1480 bytes of entries each.
+std::string DgnLineStyleNameElements();
 
 // Writes `bytes` to a temporary file beside `path` and renames it to
 // `path`: a failure leaves no partial design (and `error` says why).
