@@ -1,6 +1,7 @@
 #include "exchange/dgn/dgnexport.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -98,7 +99,8 @@ private:
             Layer l;
             l.level = k <= 62 ? k : 63;
             std::uint32_t rgb = static_cast<std::uint32_t>(opis["Kolor"].isNull() ? 0 : opis["Kolor"].asInteger());
-            if (rgb == 0xFFFFFF) rgb = 0;  // white on the light sheet
+            // White and black follow the background.
+            if (rgb == 0xFFFFFF || rgb == 0) rgb = o_.darkBackground ? 0xFFFFFF : 0;
             if (k <= 63) {
                 l.colour = 190 + k;
                 colours_[191 + k] = rgb;
@@ -114,10 +116,33 @@ private:
 
     // The type 5 colour table: entry 0 the background, entry k colour
     // index k - 1.
+    // 0-127 from the colour file, 128-191 a cube of four levels a channel,
+    // 192-254 grey unless a layer took the entry, 255 light grey; on a light
+    // background entry 0 is white and four pairs are exchanged.
+    std::array<std::uint32_t, 256> palette() const {
+        std::array<std::uint32_t, 256> c{};
+        const auto* f = reinterpret_cast<const std::uint8_t*>(o_.colours.data());
+        for (std::size_t i = 0; i < 128 && 3 * i + 2 < o_.colours.size(); ++i)
+            c[i] = f[3 * i] | f[3 * i + 1] << 8 | static_cast<std::uint32_t>(f[3 * i + 2]) << 16;
+        static constexpr std::uint32_t level[4] = {0, 127, 212, 255};
+        for (std::uint32_t i = 0; i < 64; ++i)
+            c[128 + i] = level[(i >> 4) & 3] | level[(i >> 2) & 3] << 8 | level[i & 3] << 16;
+        for (int i = 192; i < 255; ++i) c[static_cast<std::size_t>(i)] = 0x808080;
+        if (!o_.darkBackground) {
+            c[0] = 0xFFFFFF;
+            for (auto [a, b] : {std::pair{1, 113}, {17, 97}, {33, 81}, {49, 65}})
+                std::swap(c[static_cast<std::size_t>(a)], c[static_cast<std::size_t>(b)]);
+        }
+        c[255] = 0xC0C0C0;
+        for (const auto& [i, rgb] : colours_) c[static_cast<std::size_t>(i)] = rgb;
+        return c;
+    }
+
     std::string colourTable() const {
         std::string data(2 + 768 + 2 + 64, '\0');
+        const std::array<std::uint32_t, 256> table = palette();
         for (int i = 0; i < 256; ++i) {
-            const std::uint32_t c = colours_.count(i) ? colours_.at(i) : (i == 0 ? 0xFFFFFFu : 0x808080u);
+            const std::uint32_t c = table[static_cast<std::size_t>(i)];
             data[2 + 3 * i] = static_cast<char>(c & 0xFF);
             data[3 + 3 * i] = static_cast<char>((c >> 8) & 0xFF);
             data[4 + 3 * i] = static_cast<char>((c >> 16) & 0xFF);

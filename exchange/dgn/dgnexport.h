@@ -17,6 +17,12 @@ namespace kavro::dgn {
 
 struct DgnExportOptions {
     std::string seed;      // the seed design's bytes
+    // bin/color.tbl: the colour table's first 128 entries (R, G, B); missing
+    // entries are black.
+    std::string colours;
+    // The map's background is black: white layers stay white, and entry 0
+    // and the four exchanged pairs keep the file's colours.
+    bool darkBackground = false;
     int uorPerSubUnit = 10;
     // Leave out what lies off the plane and write the rest; otherwise
     // write nothing when anything does.

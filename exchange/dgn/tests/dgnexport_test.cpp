@@ -176,3 +176,64 @@ TEST_F(DgnLevelNamesTest, EveryLayerNamesItsLevel) {
 }
 
 }  // namespace dgnexport_levels_test
+
+namespace dgnexport_colours_test {
+
+using namespace kavro::dgn;
+
+class DgnColourTableTest : public edits_test::EditsFixture {};
+
+// The colour table: the file's 128 entries, the cube, light grey last; on a
+// light background entry 0 white, four pairs exchanged and white layers black.
+TEST_F(DgnColourTableTest, FileCubeLayersAndBackground) {
+    addLayer(20, "Biała");
+    {
+        t().Opis.setIndex("");
+        for (t().Opis.first(); t().Opis.hasCurrent() && !t().Opis.eof(); t().Opis.next()) {
+            t().Opis.edit();
+            t().Opis.field("Kolor").setInteger(0xFFFFFF);
+            t().Opis.post();
+        }
+    }
+    std::string file(384, '\0');
+    for (int i = 0; i < 128; ++i) {
+        file[static_cast<std::size_t>(3 * i)] = static_cast<char>(i);
+        file[static_cast<std::size_t>(3 * i + 1)] = static_cast<char>(2 * i);
+        file[static_cast<std::size_t>(3 * i + 2)] = static_cast<char>(255 - i);
+    }
+    const auto tableOf = [&](bool dark) {
+        DgnExportOptions o;
+        o.seed = dgnexport_test::readFile(std::string(KAVRO_SOURCE_DIR) + "/exchange/dgn/tests/data/seed_2d.dgn");
+        o.colours = file;
+        o.darkBackground = dark;
+        const std::string path = root_ + (dark ? "/dark.dgn" : "/light.dgn");
+        EXPECT_TRUE(ExportDgnMap(t(), path, o).written);
+        const std::string b = dgnexport_test::readFile(path);
+        const auto* p = reinterpret_cast<const std::uint8_t*>(b.data());
+        for (std::size_t pos = 0; pos + 4 <= b.size() && p[pos] != 0xFF; pos += 4 + 2 * GetWord(p + pos + 2))
+            if ((p[pos] & 0x3F) == 1 && (p[pos + 1] & 0x7F) == 5) return b.substr(pos + 38, 768);
+        return std::string();
+    };
+    const auto rgb = [](const std::string& t, int i) {
+        return std::string(t, static_cast<std::size_t>(3 * i), 3);
+    };
+    const auto fileEntry = [&](int i) { return rgb(file, i); };
+    const std::string dark = tableOf(true), light = tableOf(false);
+    ASSERT_EQ(dark.size(), 768u);
+    ASSERT_EQ(light.size(), 768u);
+    for (int i : {0, 1, 17, 113, 127}) EXPECT_EQ(rgb(dark, i), fileEntry(i)) << i;
+    EXPECT_EQ(rgb(light, 0), "\xFF\xFF\xFF");
+    for (auto [a, b] : {std::pair{1, 113}, {17, 97}, {33, 81}, {49, 65}}) {
+        EXPECT_EQ(rgb(light, a), fileEntry(b));
+        EXPECT_EQ(rgb(light, b), fileEntry(a));
+    }
+    EXPECT_EQ(rgb(light, 2), fileEntry(2));
+    EXPECT_EQ(rgb(dark, 128 + 0x1B), std::string("\x7F\xD4\xFF", 3));  // levels 1, 2, 3
+    EXPECT_EQ(rgb(dark, 255), "\xC0\xC0\xC0");
+    EXPECT_EQ(rgb(dark, 254), std::string(3, '\x80'));
+    // The first layer's entry: white stays white on black, is black on white.
+    EXPECT_EQ(rgb(dark, 192), "\xFF\xFF\xFF");
+    EXPECT_EQ(rgb(light, 192), std::string(3, '\0'));
+}
+
+}  // namespace dgnexport_colours_test

@@ -53,6 +53,7 @@ protected:
         MapWindowsFixture::SetUp();
         MakeSampleProject(program.path());
         program.write("bin/wzor.dgn", readFile(std::string(KAVRO_SOURCE_DIR) + "/data/bin/wzor.dgn"));
+        program.write("bin/color.tbl", readFile(std::string(KAVRO_SOURCE_DIR) + "/data/bin/color.tbl"));
     }
     static std::string project() { return ProjectsDir + "/" + SampleProjectName; }
     std::string query(const std::string& sql, bool all) const {
