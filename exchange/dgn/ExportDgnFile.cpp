@@ -38,7 +38,7 @@ std::string offPlaneList(const std::vector<std::string>& names) {
 }  // namespace
 
 bool ExportDgnFile(QWidget* parent, Ttabele& table, const std::string& seedFile, const std::string& colourFile,
-                   bool darkBackground) {
+                   bool darkBackground, const std::string& fontFile) {
     if (!table.IsOpen() || !table.HasMapTables()) {
         kavro::ui::showError("Tabela " + table.TableName() + " nie ma mapy");
         return false;
@@ -73,6 +73,7 @@ bool ExportDgnFile(QWidget* parent, Ttabele& table, const std::string& seedFile,
         options.colours = s.str();
     }
     options.darkBackground = darkBackground;
+    options.fontSettings = fontFile;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DgnExportResult r = ExportDgnMap(table, path, options);

@@ -13,6 +13,7 @@
 #include "exchange/dgn/dgncodec.h"
 #include "exchange/dgn/dgnwriter.h"
 #include "platform/db/table.h"
+#include "platform/ini/bigini.h"
 #include "platform/text/codepage.h"
 
 namespace kavro::dgn {
@@ -291,6 +292,10 @@ private:
             double kat = n["Kat"].asFloat();
             if (kat < 0) kat += 3600;
             const double a = kat / 10 * kPi / 180, h = w * scale / 1000;
+            // The font's number and width; the text's own width D, else its height.
+            const int code = fontCode(n["Font"].asString());
+            const double d = n.hasField("D") && !n["D"].isNull() ? n["D"].asFloat() : 0;
+            const double width = d > 0 ? (((code >> 8) & 0xFF) + 35) / 100.0 * d * scale / 1000 : 0;
             const DgnSymbology s = [&] {
                 DgnSymbology v = symbology(static_cast<std::int32_t>(n["Warstwa"].asInteger()));
                 v.weight = 1;
@@ -308,16 +313,24 @@ private:
                 const double k = 1 + 1.5 * i;
                 const DgnPoint o{y + std::sin(a) * k * h, x - std::cos(a) * k * h, 1e20};
                 const std::string bytes = kavro::text::fromUtf8(line, kavro::text::CodePage::Cp1250);
-                counted = put(what, {o}, [&] { return writer_->text(s, bytes.substr(0, 255), o, h, kat / 10); }) ||
+                counted = put(what, {o}, [&] { return writer_->text(s, bytes.substr(0, 255), o, h, kat / 10, code & 0xFF, width); }) ||
                           counted;
             }
             if (counted && !dryRun_) ++r_.texts;
         }
     }
 
+    int fontCode(const std::string& font) {
+        const std::string name = DgnNormaliseFont(font);
+        auto it = fonts_.find(name);
+        if (it == fonts_.end()) it = fonts_.emplace(name, DgnFontCode(o_.fontSettings, name)).first;
+        return it->second;
+    }
+
     Ttabele& t_;
     const DgnExportOptions& o_;
     DgnExportResult r_;
+    std::map<std::string, int> fonts_;
     std::unique_ptr<DgnWriter> writer_;
     std::map<std::int32_t, Layer> layers_;
     std::map<int, std::uint32_t> colours_;
@@ -326,6 +339,26 @@ private:
 };
 
 }  // namespace
+
+std::string DgnNormaliseFont(std::string name) {
+    if (name.empty()) return name;
+    char& c = name.back();
+    for (const auto& [letters, to] : {std::pair{"NPTUnptu", 'n'}, {"BDHJbdhj", 'b'}, {"KMQSkmqs", 'k'},
+                                      {"ACGIacgi", 'a'}})
+        if (std::string_view(letters).find(c) != std::string_view::npos) c = to;
+    return name;
+}
+
+int DgnFontCode(const std::string& settingsFile, const std::string& font) {
+    constexpr int kDefault = 16767;  // font 127, 100 %
+    int code = kDefault;
+    if (!settingsFile.empty() && !font.empty()) {
+        TBigIniFile ini(settingsFile);
+        code = ini.ReadInteger("czcionki", font, kDefault);
+    }
+    if (((code >> 8) & 0xFF) == 0) code += 0x4100;
+    return code;
+}
 
 DgnExportResult ExportDgnMap(Ttabele& table, const std::string& path, const DgnExportOptions& options) {
     return Exporter(table, options).run(path);

@@ -207,7 +207,7 @@ bool DgnWriter::arc(const DgnSymbology& s, const DgnPoint& c, double r, double s
 }
 
 bool DgnWriter::text(const DgnSymbology& s, std::string_view chars, const DgnPoint& o, double height,
-                     double angleDeg, int font) {
+                     double angleDeg, int font, double width) {
     if (chars.empty() || chars.size() > 255 || !(height > 0) || !onPlane(o.x, o.y)) return false;
     const double a = angleDeg * 3.14159265358979323846 / 180;
     const double w = height * static_cast<double>(chars.size());
@@ -225,10 +225,11 @@ bool DgnWriter::text(const DgnSymbology& s, std::string_view chars, const DgnPoi
         yhi = std::max(yhi, uy(p.y));
     }
     const std::int32_t mult = DgnRoundToInt(height * uor_ * 1000 / 6);
+    const std::int32_t lengthMult = width > 0 ? DgnRoundToInt(width * uor_ * 1000 / 6) : mult;
     std::string d;
     d += static_cast<char>(font & 0xFF);
     d += '\2';
-    d += int32(mult) + int32(mult) + int32(DgnRoundToInt(angleDeg * 360000)) + int32(ux(o.x)) + int32(uy(o.y));
+    d += int32(lengthMult) + int32(mult) + int32(DgnRoundToInt(angleDeg * 360000)) + int32(ux(o.x)) + int32(uy(o.y));
     d += static_cast<char>(chars.size());
     d += '\0';
     d += chars;

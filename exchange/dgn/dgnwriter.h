@@ -50,8 +50,9 @@ public:
     bool arc(const DgnSymbology& s, const DgnPoint& centre, double radius, double startDeg, double sweepDeg);
     // A text of at most 255 characters in code page 1250 standing on
     // `origin`, `height` master units high, rotated by `angleDeg`.
+    // `width` the characters' width in master units (0: the height).
     bool text(const DgnSymbology& s, std::string_view cp1250, const DgnPoint& origin, double height, double angleDeg,
-              int font = 0);
+              int font = 0, double width = 0);
 
     // Appends bytes of elements built elsewhere.
     void raw(std::string_view elements) { out_ += elements; }

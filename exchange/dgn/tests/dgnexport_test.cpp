@@ -237,3 +237,54 @@ TEST_F(DgnColourTableTest, FileCubeLayersAndBackground) {
 }
 
 }  // namespace dgnexport_colours_test
+
+namespace dgnexport_fonts_test {
+
+using namespace kavro::dgn;
+
+TEST(DgnFonts, StyleLettersFold) {
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    for (const Case& c : {Case{"ArialN", "Arialn"}, Case{"Arialu", "Arialn"}, Case{"ArialD", "Arialb"},
+                          Case{"Arialh", "Arialb"}, Case{"ArialQ", "Arialk"}, Case{"Arials", "Arialk"},
+                          Case{"ArialG", "Ariala"}, Case{"Ariali", "Ariala"}, Case{"Arialx", "Arialx"}, Case{"", ""}})
+        EXPECT_EQ(DgnNormaliseFont(c.from), c.to) << c.from;
+}
+
+class DgnFontTextTest : public edits_test::EditsFixture {};
+
+// A text's font number and width from [czcionki]: a code without width bits
+// gets 100 %, an unknown font 127 at 100 %.
+TEST_F(DgnFontTextTest, FontNumberAndWidthFromTheSettings) {
+    const std::string ini = root_ + "/exp_ms.ini";
+    std::ofstream(ini) << "[czcionki]\nArialk=" << 0x5005 << "\nTimesn=5\n";
+    EXPECT_EQ(DgnFontCode(ini, "Arialk"), 0x5005);
+    EXPECT_EQ(DgnFontCode(ini, "Timesn"), 0x4105);
+    EXPECT_EQ(DgnFontCode(ini, "Inna"), 16767);
+    kavro::edits::InsertText(t(), "Aa", "Arial", 15, 5, 2.5, 0, 1, 0, 'd', false, "k");
+    kavro::edits::InsertText(t(), "Bb", "Nieznana", 25, 5, 2.5, 0, 1, 0, 'd', false, "n");
+    DgnExportOptions o;
+    o.seed = dgnexport_test::readFile(std::string(KAVRO_SOURCE_DIR) + "/exchange/dgn/tests/data/seed_2d.dgn");
+    o.fontSettings = ini;
+    const std::string path = root_ + "/fonts.dgn";
+    ASSERT_TRUE(ExportDgnMap(t(), path, o).written);
+    const std::string b = dgnexport_test::readFile(path);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(b.data());
+    std::vector<std::pair<int, std::int32_t>> texts;  // font, length multiplier / height multiplier x 1000
+    for (std::size_t pos = 0; pos + 4 <= b.size() && p[pos] != 0xFF; pos += 4 + 2 * GetWord(p + pos + 2))
+        if ((p[pos + 1] & 0x7F) == 17)
+            texts.emplace_back(p[pos + 36], static_cast<std::int32_t>(std::lround(
+                                                1000.0 * GetMiddleEndian(p + pos + 38) / GetMiddleEndian(p + pos + 42))));
+    ASSERT_EQ(texts.size(), 2u);
+    kavro::db::Table n = t().N.openAnother(kavro::db::OpenMode::ReadOnly);
+    n.first();
+    const double ratio = n["D"].asFloat() / n["W"].asFloat();
+    EXPECT_EQ(texts[0].first, 5);
+    EXPECT_NEAR(texts[0].second, 1000 * 1.15 * ratio, 1);
+    EXPECT_EQ(texts[1].first, 127);
+    EXPECT_NEAR(texts[1].second, 1000 * ratio, 1);
+}
+
+}  // namespace dgnexport_fonts_test
