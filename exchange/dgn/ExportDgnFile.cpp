@@ -37,7 +37,8 @@ std::string offPlaneList(const std::vector<std::string>& names) {
 
 }  // namespace
 
-bool ExportDgnFile(QWidget* parent, Ttabele& table, const std::string& seedFile) {
+bool ExportDgnFile(QWidget* parent, Ttabele& table, const std::string& seedFile, const std::string& colourFile,
+                   bool darkBackground, const std::string& fontFile) {
     if (!table.IsOpen() || !table.HasMapTables()) {
         kavro::ui::showError("Tabela " + table.TableName() + " nie ma mapy");
         return false;
@@ -60,6 +61,19 @@ bool ExportDgnFile(QWidget* parent, Ttabele& table, const std::string& seedFile)
         s << in.rdbuf();
         options.seed = s.str();
     }
+
+    if (!colourFile.empty()) {
+        std::ifstream in(colourFile, std::ios::binary);
+        if (!in) {
+            kavro::ui::showError("Nie można otworzyć pliku " + colourFile);
+            return false;
+        }
+        std::ostringstream s;
+        s << in.rdbuf();
+        options.colours = s.str();
+    }
+    options.darkBackground = darkBackground;
+    options.fontSettings = fontFile;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DgnExportResult r = ExportDgnMap(table, path, options);

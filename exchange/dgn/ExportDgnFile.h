@@ -12,6 +12,9 @@ namespace kavro::dgn {
 // design after the seed `seedFile` and tells what went wrong; what lies off
 // the design plane is listed first and written only when the user leaves it
 // out. True when a design was written.
-bool ExportDgnFile(QWidget* parent, Ttabele& table, const std::string& seedFile);
+// `colourFile` is bin/color.tbl, `fontFile` bin/exp_ms.ini; `darkBackground`
+// the map's background.
+bool ExportDgnFile(QWidget* parent, Ttabele& table, const std::string& seedFile, const std::string& colourFile = {},
+                   bool darkBackground = false, const std::string& fontFile = {});
 
 }  // namespace kavro::dgn

@@ -1,5 +1,7 @@
 #include "exchange/dgn/dgnexport.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -8,8 +10,10 @@
 #include <sstream>
 
 #include "core/store/Ttabele.h"
+#include "exchange/dgn/dgncodec.h"
 #include "exchange/dgn/dgnwriter.h"
 #include "platform/db/table.h"
+#include "platform/ini/bigini.h"
 #include "platform/text/codepage.h"
 
 namespace kavro::dgn {
@@ -24,6 +28,43 @@ struct Layer {
     int level = 63;
     int colour = 0;
 };
+
+// A level name entry: its level, name and kind letter.
+struct LevelName {
+    int level = 0;
+    std::string name, kind;
+};
+
+// The type 66 level 6 elements naming the levels, 8 entries each: the
+// level word, up to 33 characters of name and the layer kind's description.
+std::string levelNameElements(const std::vector<LevelName>& names) {
+    std::string out;
+    for (std::size_t from = 0; from < names.size(); from += 8) {
+        std::string e(36 + 2 * 419, '\0');
+        auto* p = reinterpret_cast<std::uint8_t*>(e.data());
+        p[0] = 6;
+        p[1] = 66;
+        PutWord(p + 2, 435);
+        for (int off : {16, 20, 24}) std::fill(p + off, p + off + 4, 0xFF);
+        PutWord(p + 30, 421);
+        PutWord(p + 32, 0x0200);
+        const std::size_t n = std::min<std::size_t>(8, names.size() - from);
+        PutWord(p + 36 + 4, static_cast<std::uint16_t>(n));
+        for (std::size_t j = 0; j < n; ++j) {
+            const LevelName& l = names[from + j];
+            std::uint8_t* entry = p + 36 + 6 + 104 * j;
+            PutWord(entry, static_cast<std::uint16_t>(l.level));
+            const std::string name = kavro::text::fromUtf8(l.name, kavro::text::CodePage::Cp1250).substr(0, 33);
+            std::copy(name.begin(), name.end(), entry + 2);
+            const char* what = l.kind == "b" ? "Warstwa Budynków" : l.kind == "d" ? "Warstwa Działek"
+                               : l.kind == "u" ? "Warstwa Użytków" : "";
+            const std::string description = kavro::text::fromUtf8(what, kavro::text::CodePage::Cp1250);
+            std::copy(description.begin(), description.end(), entry + 36);
+        }
+        out += e;
+    }
+    return out;
+}
 
 class Exporter {
 public:
@@ -42,6 +83,7 @@ public:
         dryRun_ = false;
         r_.objects = r_.texts = 0;
         writer_->raw(colourTable());
+        writer_->raw(levelNameElements(levelNames_));
         objects();
         texts();
         r_.written = WriteDgnFile(path, writer_->finish(), r_.error);
@@ -58,7 +100,8 @@ private:
             Layer l;
             l.level = k <= 62 ? k : 63;
             std::uint32_t rgb = static_cast<std::uint32_t>(opis["Kolor"].isNull() ? 0 : opis["Kolor"].asInteger());
-            if (rgb == 0xFFFFFF) rgb = 0;  // white on the light sheet
+            // White and black follow the background.
+            if (rgb == 0xFFFFFF || rgb == 0) rgb = o_.darkBackground ? 0xFFFFFF : 0;
             if (k <= 63) {
                 l.colour = 190 + k;
                 colours_[191 + k] = rgb;
@@ -66,15 +109,41 @@ private:
                 l.colour = 127 + 16 * ((rgb & 0xFF) / 64) + 4 * (((rgb >> 8) & 0xFF) / 64) + ((rgb >> 16) & 0xFF) / 64;
             }
             layers_[static_cast<std::int32_t>(opis["Nr"].asInteger())] = l;
+            const std::string name = opis["Nazwa"].asString();
+            if (l.level < 63 && !name.empty())
+                levelNames_.push_back({l.level, name, opis.hasField("Typ_w") ? opis["Typ_w"].asString() : ""});
         }
     }
 
     // The type 5 colour table: entry 0 the background, entry k colour
     // index k - 1.
+    // 0-127 from the colour file, 128-191 a cube of four levels a channel,
+    // 192-254 grey unless a layer took the entry, 255 light grey; on a light
+    // background entry 0 is white and four pairs are exchanged.
+    std::array<std::uint32_t, 256> palette() const {
+        std::array<std::uint32_t, 256> c{};
+        const auto* f = reinterpret_cast<const std::uint8_t*>(o_.colours.data());
+        for (std::size_t i = 0; i < 128 && 3 * i + 2 < o_.colours.size(); ++i)
+            c[i] = f[3 * i] | f[3 * i + 1] << 8 | static_cast<std::uint32_t>(f[3 * i + 2]) << 16;
+        static constexpr std::uint32_t level[4] = {0, 127, 212, 255};
+        for (std::uint32_t i = 0; i < 64; ++i)
+            c[128 + i] = level[(i >> 4) & 3] | level[(i >> 2) & 3] << 8 | level[i & 3] << 16;
+        for (int i = 192; i < 255; ++i) c[static_cast<std::size_t>(i)] = 0x808080;
+        if (!o_.darkBackground) {
+            c[0] = 0xFFFFFF;
+            for (auto [a, b] : {std::pair{1, 113}, {17, 97}, {33, 81}, {49, 65}})
+                std::swap(c[static_cast<std::size_t>(a)], c[static_cast<std::size_t>(b)]);
+        }
+        c[255] = 0xC0C0C0;
+        for (const auto& [i, rgb] : colours_) c[static_cast<std::size_t>(i)] = rgb;
+        return c;
+    }
+
     std::string colourTable() const {
         std::string data(2 + 768 + 2 + 64, '\0');
+        const std::array<std::uint32_t, 256> table = palette();
         for (int i = 0; i < 256; ++i) {
-            const std::uint32_t c = colours_.count(i) ? colours_.at(i) : (i == 0 ? 0xFFFFFFu : 0x808080u);
+            const std::uint32_t c = table[static_cast<std::size_t>(i)];
             data[2 + 3 * i] = static_cast<char>(c & 0xFF);
             data[3 + 3 * i] = static_cast<char>((c >> 8) & 0xFF);
             data[4 + 3 * i] = static_cast<char>((c >> 16) & 0xFF);
@@ -223,6 +292,10 @@ private:
             double kat = n["Kat"].asFloat();
             if (kat < 0) kat += 3600;
             const double a = kat / 10 * kPi / 180, h = w * scale / 1000;
+            // The font's number and width; the text's own width D, else its height.
+            const int code = fontCode(n["Font"].asString());
+            const double d = n.hasField("D") && !n["D"].isNull() ? n["D"].asFloat() : 0;
+            const double width = d > 0 ? (((code >> 8) & 0xFF) + 35) / 100.0 * d * scale / 1000 : 0;
             const DgnSymbology s = [&] {
                 DgnSymbology v = symbology(static_cast<std::int32_t>(n["Warstwa"].asInteger()));
                 v.weight = 1;
@@ -240,23 +313,52 @@ private:
                 const double k = 1 + 1.5 * i;
                 const DgnPoint o{y + std::sin(a) * k * h, x - std::cos(a) * k * h, 1e20};
                 const std::string bytes = kavro::text::fromUtf8(line, kavro::text::CodePage::Cp1250);
-                counted = put(what, {o}, [&] { return writer_->text(s, bytes.substr(0, 255), o, h, kat / 10); }) ||
+                counted = put(what, {o}, [&] { return writer_->text(s, bytes.substr(0, 255), o, h, kat / 10, code & 0xFF, width); }) ||
                           counted;
             }
             if (counted && !dryRun_) ++r_.texts;
         }
     }
 
+    int fontCode(const std::string& font) {
+        const std::string name = DgnNormaliseFont(font);
+        auto it = fonts_.find(name);
+        if (it == fonts_.end()) it = fonts_.emplace(name, DgnFontCode(o_.fontSettings, name)).first;
+        return it->second;
+    }
+
     Ttabele& t_;
     const DgnExportOptions& o_;
     DgnExportResult r_;
+    std::map<std::string, int> fonts_;
     std::unique_ptr<DgnWriter> writer_;
     std::map<std::int32_t, Layer> layers_;
     std::map<int, std::uint32_t> colours_;
+    std::vector<LevelName> levelNames_;
     bool dryRun_ = false;
 };
 
 }  // namespace
+
+std::string DgnNormaliseFont(std::string name) {
+    if (name.empty()) return name;
+    char& c = name.back();
+    for (const auto& [letters, to] : {std::pair{"NPTUnptu", 'n'}, {"BDHJbdhj", 'b'}, {"KMQSkmqs", 'k'},
+                                      {"ACGIacgi", 'a'}})
+        if (std::string_view(letters).find(c) != std::string_view::npos) c = to;
+    return name;
+}
+
+int DgnFontCode(const std::string& settingsFile, const std::string& font) {
+    constexpr int kDefault = 16767;  // font 127, 100 %
+    int code = kDefault;
+    if (!settingsFile.empty() && !font.empty()) {
+        TBigIniFile ini(settingsFile);
+        code = ini.ReadInteger("czcionki", font, kDefault);
+    }
+    if (((code >> 8) & 0xFF) == 0) code += 0x4100;
+    return code;
+}
 
 DgnExportResult ExportDgnMap(Ttabele& table, const std::string& path, const DgnExportOptions& options) {
     return Exporter(table, options).run(path);

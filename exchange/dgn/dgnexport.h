@@ -17,6 +17,15 @@ namespace kavro::dgn {
 
 struct DgnExportOptions {
     std::string seed;      // the seed design's bytes
+    // bin/color.tbl: the colour table's first 128 entries (R, G, B); missing
+    // entries are black.
+    std::string colours;
+    // The map's background is black: white layers stay white, and entry 0
+    // and the four exchanged pairs keep the file's colours.
+    bool darkBackground = false;
+    // bin/exp_ms.ini: [czcionki] a font code per normalised font name (bits
+    // 0-7 the font number, 8-15 the width percentage - 35); empty: defaults.
+    std::string fontSettings;
     int uorPerSubUnit = 10;
     // Leave out what lies off the plane and write the rest; otherwise
     // write nothing when anything does.
@@ -30,6 +39,13 @@ struct DgnExportResult {
     std::vector<std::string> offPlane;
     int objects = 0, texts = 0, skipped = 0;
 };
+
+// The font name with its style letter folded: N P T U to 'n', B D H J to
+// 'b', K M Q S to 'k', A C G I to 'a' (either case).
+std::string DgnNormaliseFont(std::string name);
+// The code of a normalised font in [czcionki] (16767 when missing), 0x4100
+// added when its width bits are 0.
+int DgnFontCode(const std::string& settingsFile, const std::string& font);
 
 DgnExportResult ExportDgnMap(Ttabele& table, const std::string& path, const DgnExportOptions& options);
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "exchange/dgn/dgncodec.h"
 
@@ -58,7 +59,9 @@ bool DgnWriter::begin(std::string_view seed, std::string& error) {
             error = "Plik wzorcowy DGN jest ucięty";
             return false;
         }
-        if (!((b[pos + 1] & 0x7F) == 5 && (b[pos] & 0x3F) == 1)) out_.append(seed.substr(pos, size));
+        const int type = b[pos + 1] & 0x7F, level = b[pos] & 0x3F;
+        if (type == 66 && level == 23) out_ += DgnLineStyleNameElements();
+        else if (!(type == 5 && level == 1)) out_.append(seed.substr(pos, size));
         pos += size;
     }
     auto* t = reinterpret_cast<std::uint8_t*>(out_.data());
@@ -204,7 +207,7 @@ bool DgnWriter::arc(const DgnSymbology& s, const DgnPoint& c, double r, double s
 }
 
 bool DgnWriter::text(const DgnSymbology& s, std::string_view chars, const DgnPoint& o, double height,
-                     double angleDeg, int font) {
+                     double angleDeg, int font, double width) {
     if (chars.empty() || chars.size() > 255 || !(height > 0) || !onPlane(o.x, o.y)) return false;
     const double a = angleDeg * 3.14159265358979323846 / 180;
     const double w = height * static_cast<double>(chars.size());
@@ -222,10 +225,11 @@ bool DgnWriter::text(const DgnSymbology& s, std::string_view chars, const DgnPoi
         yhi = std::max(yhi, uy(p.y));
     }
     const std::int32_t mult = DgnRoundToInt(height * uor_ * 1000 / 6);
+    const std::int32_t lengthMult = width > 0 ? DgnRoundToInt(width * uor_ * 1000 / 6) : mult;
     std::string d;
     d += static_cast<char>(font & 0xFF);
     d += '\2';
-    d += int32(mult) + int32(mult) + int32(DgnRoundToInt(angleDeg * 360000)) + int32(ux(o.x)) + int32(uy(o.y));
+    d += int32(lengthMult) + int32(mult) + int32(DgnRoundToInt(angleDeg * 360000)) + int32(ux(o.x)) + int32(uy(o.y));
     d += static_cast<char>(chars.size());
     d += '\0';
     d += chars;
@@ -238,6 +242,47 @@ std::string DgnWriter::finish() {
     out_.clear();
     out += "\xFF\xFF";
     if (out.size() % 512) out.append(512 - out.size() % 512, '\0');
+    return out;
+}
+
+int DgnLineStyleNumber(int code, int scaleClass) {
+    const int n = code >= 2 && code <= 22 ? 1 - code : code >= 24 && code <= 37 ? 2 - code
+                  : code >= 40 && code <= 67 ? 4 - code : 0;
+    return n == 0 ? 0 : n - 64 * scaleClass;
+}
+
+std::string DgnLineStyleNameElements() {
+    static const char* const suffixes[] = {"_5", "_1", "_2", "_50"};
+    std::vector<std::string> entries;
+    for (int c = 0; c < 4; ++c) {
+        for (int code = 2; code <= 66; ++code) {
+            const int number = DgnLineStyleNumber(code, c);
+            if (number == 0) continue;
+            std::string e(4, '\0');
+            const auto u = static_cast<std::uint32_t>(number);
+            for (int i = 0; i < 4; ++i) e[static_cast<std::size_t>(i)] = static_cast<char>((u >> (8 * i)) & 0xFF);
+            e += "l" + std::to_string(code) + suffixes[c];
+            e += '\0';
+            entries.push_back(std::move(e));
+        }
+    }
+    std::string out;
+    for (std::size_t k = 0; k < entries.size();) {
+        std::string packed;
+        while (k < entries.size() && packed.size() + entries[k].size() <= 1480) packed += entries[k++];
+        std::string e(36 + 2 * 742, '\0');
+        auto* p = reinterpret_cast<std::uint8_t*>(e.data());
+        p[0] = 23;
+        p[1] = 66;
+        PutWord(p + 2, 758);
+        for (int off : {16, 20, 24}) std::fill(p + off, p + off + 4, 0xFF);
+        PutWord(p + 28, 1);
+        PutWord(p + 30, 744);
+        PutWord(p + 32, 0x0300);
+        PutWord(p + 38, static_cast<std::uint16_t>(packed.size()));
+        std::copy(packed.begin(), packed.end(), e.begin() + 40);
+        out += e;
+    }
     return out;
 }
 

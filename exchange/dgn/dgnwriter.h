@@ -32,7 +32,8 @@ public:
     DgnWriter(int uorPerSubUnit, double originEast, double originNorth);
 
     // Copies the seed's elements up to its end marker, but for its colour
-    // table, its control block patched. False (and `error`) when the seed is no 2-D V7 design.
+    // table, its control block patched and its line-style name element
+    // (type 66, level 23) replaced by the names of our styles. False (and `error`) when the seed is no 2-D V7 design.
     bool begin(std::string_view seed, std::string& error);
 
     bool onPlane(double east, double north) const;
@@ -49,8 +50,9 @@ public:
     bool arc(const DgnSymbology& s, const DgnPoint& centre, double radius, double startDeg, double sweepDeg);
     // A text of at most 255 characters in code page 1250 standing on
     // `origin`, `height` master units high, rotated by `angleDeg`.
+    // `width` the characters' width in master units (0: the height).
     bool text(const DgnSymbology& s, std::string_view cp1250, const DgnPoint& origin, double height, double angleDeg,
-              int font = 0);
+              int font = 0, double width = 0);
 
     // Appends bytes of elements built elsewhere.
     void raw(std::string_view elements) { out_ += elements; }
@@ -74,6 +76,13 @@ private:
     double offsetX_, offsetY_;
     std::string out_;
 };
+
+// The line-style number of a map line code in a scale class: codes 2-22
+// give 1 - code, 24-37 2 - code, 40-67 4 - code, less 64 a class; others 0.
+int DgnLineStyleNumber(int code, int scaleClass);
+// The type 66 level 23 elements naming the line styles of the four scale
+// classes ("l24_1": code 24, class 1), at most 1480 bytes of entries each.
+std::string DgnLineStyleNameElements();
 
 // Writes `bytes` to a temporary file beside `path` and renames it to
 // `path`: a failure leaves no partial design (and `error` says why).

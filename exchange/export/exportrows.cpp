@@ -76,6 +76,7 @@ std::optional<ExportModeLayout> LayoutForMode(const std::string& mode) {
         l.PanelDgn = true;
         l.FileFilter = "Pliki SCR (*.SCR)|*.SCR|";
         l.FileExtension = "SCR";
+        l.Built = true;
     } else if (mode == "gi") {
         l = layout("gi", "Eksport do GeoInfo", "Kod ob.", "Plik wsadowy GeoInfo");
         l.ShowCode = l.ShowTarget = true;

@@ -549,7 +549,7 @@ constexpr CommandId kMapRoutedCommands[] = {
     CommandId::itm_druk1, CommandId::itm_druk2, CommandId::itm_druk3,
     CommandId::tbi_przec_warstw, CommandId::Podzial21, CommandId::itm_podz, CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::itm_ed,
     CommandId::GeoInfo2, CommandId::Tango1, CommandId::Tango2, CommandId::TBItem15, CommandId::Microstationdgn1,
-    CommandId::Microstationv21,
+    CommandId::Microstationv21, CommandId::Microstation1,
     CommandId::EWMapa1, CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19,
     CommandId::TBItem16, CommandId::tb_imp_pocket_kavro, CommandId::SWING1, CommandId::Doinnejmapy1};
 
@@ -727,7 +727,8 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             return true;
         }
         case CommandId::Microstationv21:
-            kavro::dgn::ExportDgnFile(this, content_->Controller().Table(), ProgramBinFile("wzor.dgn"));
+            kavro::dgn::ExportDgnFile(this, content_->Controller().Table(), ProgramBinFile("wzor.dgn"), ProgramBinFile("color.tbl"),
+                                      GlobalOptions && GlobalOptions->DarkBackground, ProgramBinFile("exp_ms.ini"));
             return true;
         case CommandId::SWING1:
             kavro::exchange::swing::ShowSwingExport(this, content_->Controller().Table(), {ProgramBinFile("mapa95.ini"), ProgramBinFile("k1swing.ini"), ProgramBinFile("kartk1.hdr")});
@@ -735,6 +736,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::GeoInfo2:
         case CommandId::Tango1:
         case CommandId::AutoCadDXF1:
+        case CommandId::Microstation1:
         case CommandId::MapInfo301:
         case CommandId::MapInfo302:
         case CommandId::EWMapa1:
@@ -742,7 +744,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         case CommandId::InRoads1:
         case CommandId::Doinnejmapy1:
         case CommandId::Nobel1: {
-            // The export dialog in mode "gi", "gi26", "dxf", "mi", "etango", "imi", "ew", "ewi" or "inroads", its range
+            // The export dialog in mode "gi", "gi26", "dxf", "ms", "mi", "etango", "imi", "ew", "ewi" or "inroads", its range
             // test on this window's view.
             kavro::mapwindow::MapController& c = content_->Controller();
             const kavro::exchange::MapWindowView view = exportView(c);
@@ -754,6 +756,8 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             env.NobelFile = ProgramBinFile("nobel.ini");
             env.AreaDecimals = GlobalOptions ? GlobalOptions->AreaDecimals : 0;
             env.AreaUnit = GlobalOptions ? GlobalOptions->AreaUnit : std::string("m2");
+            env.ProgramDir = ProgramDir;
+            env.DgnSeedFile = ProgramFile("dgn/szablon.dgn");
             if (id == CommandId::Doinnejmapy1) {
                 // The target table is chosen in "Projekty"; a table of another
                 // project opens with options of its own.
@@ -788,6 +792,7 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             if (id == CommandId::GeoInfo2 && geoInfo.empty()) return true;
             const char* mode = id == CommandId::GeoInfo2    ? geoInfo.c_str()
                                : id == CommandId::AutoCadDXF1 ? "dxf"
+                               : id == CommandId::Microstation1 ? "ms"
                                : id == CommandId::MapInfo301 ? "mi"
                                : id == CommandId::Tango1     ? "etango"
                                : id == CommandId::EWMapa1    ? "ew"

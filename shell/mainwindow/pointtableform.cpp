@@ -107,7 +107,7 @@ constexpr CommandId kTableRoutedCommands[] = {
     CommandId::N8znakw1, CommandId::N16znakw1, CommandId::TopconGTS1, CommandId::TopconSSS1,
     CommandId::GRF1, CommandId::GeoInfo1, CommandId::GeoInfo261, CommandId::GeoInfo20001, CommandId::MetafileWMF1,
     CommandId::TransmisjawWorkAbout1, CommandId::itm_transm, CommandId::GeoInfo2, CommandId::Tango1, CommandId::Tango2,
-    CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21, CommandId::EWMapa1,
+    CommandId::TBItem15, CommandId::Microstationdgn1, CommandId::Microstationv21, CommandId::Microstation1, CommandId::EWMapa1,
     CommandId::EWMapa2, CommandId::InRoads1, CommandId::Nobel1, CommandId::TBItem19,
     CommandId::tb_imp_pocket_kavro, CommandId::SWING1};
 
@@ -229,7 +229,8 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
             }
             return true;
         case CommandId::Microstationv21:
-            kavro::dgn::ExportDgnFile(this, content_->Table(), ProgramBinFile("wzor.dgn"));
+            kavro::dgn::ExportDgnFile(this, content_->Table(), ProgramBinFile("wzor.dgn"), ProgramBinFile("color.tbl"),
+                                      GlobalOptions && GlobalOptions->DarkBackground, ProgramBinFile("exp_ms.ini"));
             return true;
         case CommandId::SWING1:
             kavro::exchange::swing::ShowSwingExport(this, content_->Table(), {ProgramBinFile("mapa95.ini"), ProgramBinFile("k1swing.ini"), ProgramBinFile("kartk1.hdr")});
@@ -245,6 +246,7 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
         }
         case CommandId::GeoInfo2:
         case CommandId::Tango1:
+        case CommandId::Microstation1:
         case CommandId::EWMapa1:
         case CommandId::EWMapa2:
         case CommandId::InRoads1:
@@ -257,10 +259,13 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
             env.NobelFile = ProgramBinFile("nobel.ini");
             env.AreaDecimals = GlobalOptions ? GlobalOptions->AreaDecimals : 0;
             env.AreaUnit = GlobalOptions ? GlobalOptions->AreaUnit : std::string("m2");
+            env.ProgramDir = ProgramDir;
+            env.DgnSeedFile = ProgramFile("dgn/szablon.dgn");
             const std::string geoInfo = GeoInfoExportMode(GlobalOptions ? GlobalOptions->CodeSet : 0);
             if (id == CommandId::GeoInfo2 && geoInfo.empty()) return true;
             const char* mode = id == CommandId::GeoInfo2  ? geoInfo.c_str()
                                : id == CommandId::Tango1    ? "etango"
+                               : id == CommandId::Microstation1 ? "ms"
                                : id == CommandId::EWMapa1 ? "ew"
                                : id == CommandId::EWMapa2 ? "ewi"
                                : id == CommandId::Nobel1  ? "nobel"

@@ -4,6 +4,7 @@
 // refusal of positions off the design plane and the temporary file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -175,3 +176,55 @@ TEST(DgnWriterTest, AFailedWriteLeavesNoFile) {
 }
 
 }  // namespace dgnwriter_test
+
+namespace dgnwriter_styles_test {
+
+using namespace kavro::dgn;
+
+TEST(DgnLineStyleNames, NumbersByCodeAndClass) {
+    struct Case {
+        int code, cls, number;
+    };
+    for (const Case& c : {Case{2, 0, -1}, Case{22, 0, -21}, Case{23, 0, 0}, Case{24, 1, -86}, Case{37, 0, -35},
+                          Case{38, 2, 0}, Case{40, 0, -36}, Case{67, 0, -63}, Case{67, 3, -255}, Case{1, 0, 0},
+                          Case{68, 0, 0}})
+        EXPECT_EQ(DgnLineStyleNumber(c.code, c.cls), c.number) << c.code << " " << c.cls;
+}
+
+// The seed's empty style-name element becomes the names of every class's
+// styles, packed up to 1480 bytes an element.
+TEST(DgnLineStyleNames, TheSeedsElementIsReplaced) {
+    const std::string seed = dgnwriter_test::readFile(std::string(KAVRO_SOURCE_DIR) + "/data/bin/wzor.dgn");
+    DgnWriter w(10, 0, 0);
+    std::string error;
+    ASSERT_TRUE(w.begin(seed, error)) << error;
+    const std::string b = w.finish();
+    const auto* p = reinterpret_cast<const std::uint8_t*>(b.data());
+    std::vector<std::pair<std::int32_t, std::string>> entries;
+    int elements = 0;
+    for (std::size_t pos = 0; pos + 4 <= b.size() && p[pos] != 0xFF;) {
+        const std::size_t n = 4 + 2 * GetWord(p + pos + 2);
+        if ((p[pos] & 0x3F) == 23 && (p[pos + 1] & 0x7F) == 66) {
+            ++elements;
+            EXPECT_EQ(n, 4u + 2 * 758);
+            const std::size_t bytes = GetWord(p + pos + 38);
+            EXPECT_LE(bytes, 1480u);
+            for (std::size_t at = pos + 40; at < pos + 40 + bytes;) {
+                const std::int32_t number = static_cast<std::int32_t>(p[at] | p[at + 1] << 8 | p[at + 2] << 16 |
+                                                                      static_cast<std::uint32_t>(p[at + 3]) << 24);
+                const std::string name(reinterpret_cast<const char*>(p + at + 4));
+                entries.emplace_back(number, name);
+                at += name.size() + 5;
+            }
+        }
+        pos += n;
+    }
+    ASSERT_EQ(entries.size(), 4u * 62);
+    EXPECT_GT(elements, 1);
+    EXPECT_EQ(entries.front(), (std::pair<std::int32_t, std::string>{-1, "l2_5"}));
+    EXPECT_NE(std::find(entries.begin(), entries.end(), std::pair<std::int32_t, std::string>{-86, "l24_1"}),
+              entries.end());
+    EXPECT_EQ(entries.back(), (std::pair<std::int32_t, std::string>{-254, "l66_50"}));
+}
+
+}  // namespace dgnwriter_styles_test

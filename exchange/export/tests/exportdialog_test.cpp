@@ -62,7 +62,7 @@ TEST_F(ExportDialogTest, LayoutsOfEveryMode) {
         ASSERT_TRUE(l) << mode;
         EXPECT_FALSE(l->Caption.empty()) << mode;
         EXPECT_EQ(l->ActionCaption, l->Import ? "&Importuj" : "&Eksportuj") << mode;
-        EXPECT_EQ(l->Built, mode == "dxf" || mode == "mi" || mode == "imi" || mode == "etango" || mode == "ew" ||
+        EXPECT_EQ(l->Built, mode == "dxf" || mode == "ms" || mode == "mi" || mode == "imi" || mode == "etango" || mode == "ew" ||
                                 mode == "inroads" || mode == "ewi" || mode == "nobel" || mode == "gi" || mode == "gi26" ||
                                 mode == "innam")
             << "only the DXF, MIF, TANGO, EWMAPA, Nobel, GEO-INFO runs and the copy to another map are built";

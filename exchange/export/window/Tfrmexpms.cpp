@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QSpinBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,6 +35,7 @@
 #include "exchange/dxf/dxfexport.h"
 #include "exchange/ewmapa/ewmapa.h"
 #include "exchange/export/exportsettings.h"
+#include "exchange/export/msexport.h"
 #include "exchange/export/window/Tfrmsigi.h"
 #include "exchange/geoinfo/geoinfoexport.h"
 #include "exchange/mif/mif.h"
@@ -286,11 +290,18 @@ void Tfrmexpms::build() {
     dg->addWidget(dde);
     dg->addWidget(typ);
     war->addWidget(pdgn);
+    // Direct export talks DDE to a running MicroStation, which this system has no counterpart of.
+    dde->setChecked(false);
+    dde->setEnabled(false);
+    dde->setToolTip(QString::fromUtf8("Eksport bezpośredni wymaga uruchomionego programu MicroStation (DDE) "
+                                      "i nie jest dostępny; zapisz plik SCR lub DGN."));
     page1->addTab(tab_war, "Warstwy");
 
     tab_par = new QWidget;
     tab_par->setObjectName("tab_par");
     auto* par = new QVBoxLayout(tab_par);
+    buildMicroStationPage(tab_par);
+    par->addWidget(pms);
     // The land-use recoding of mode "ewi".
     pew = new QGroupBox(QString::fromUtf8("Wczytanie tabeli przekodowania użytków"), tab_par);
     pew->setObjectName("pew");
@@ -430,8 +441,9 @@ void Tfrmexpms::layOut() {
     const bool ewi = state_.Mode == "ewi";
     grup_import_ew->setVisible(ewi);
     chkoperat->setVisible(ewi);
-    page1->setTabVisible(page1->indexOf(tab_par), ewi);
+    page1->setTabVisible(page1->indexOf(tab_par), ewi || state_.Mode == "ms");
     pew->setVisible(ewi);
+    pms->setVisible(state_.Mode == "ms");
     if (ewi) fillLandUse();
     page1->setTabVisible(page1->indexOf(tab_par2), l.PanelDxf);
     page1->setTabVisible(page1->indexOf(tab_obszar), l.ShowRange);
@@ -670,9 +682,11 @@ void Tfrmexpms::loadMicroStationParameters() {
         for (d->First(); d->GetRecordcount() > 0 && !d->Eof(); d->Next()) codes.push_back(d->Current.kod_z);
     }
     ms_ = LoadMicroStationParameters(env_.MicroStationFile, env_.CellsFile, lineStyles_, codes);
+    showMicroStationParameters();
 }
 
 void Tfrmexpms::saveSettings() {
+    if (ms_) readMicroStationParameters();
     if (ms_) SaveMicroStationParameters(*ms_, env_.MicroStationFile, env_.CellsFile);
     if (state_.Mode == "ewi" && !env_.LandUseFile.empty()) SaveLandUseRecoding(landUse_, env_.LandUseFile);
     if (env_.SettingsFile.empty()) return;
@@ -707,6 +721,8 @@ void Tfrmexpms::BitBtn1Click() {
             kavro::dxf::ExportDxf(state_, table_, run);
             QApplication::restoreOverrideCursor();
         }
+    } else if (state_.Mode == "ms") {
+        exportMicroStation();
     } else if (state_.Mode == "mi") {
         QFileDialog d(this);
         d.setAcceptMode(QFileDialog::AcceptSave);
@@ -1061,6 +1077,232 @@ void Tfrmexpms::CancelBtnClick() {
 void Tfrmexpms::reject() {
     if (!closed_) CancelBtnClick();
     else QDialog::reject();
+}
+
+
+void Tfrmexpms::buildMicroStationPage(QWidget* page) {
+    pms = new QGroupBox(page);
+    pms->setObjectName("pms");
+    auto* cols = new QHBoxLayout(pms);
+    const auto enter = [this](QTableWidget* g) {
+        g->setItemDelegate(new kavro::ui::EnterDelegate(g, [this, g] { nextEditableCell(g); }));
+    };
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QString::fromUtf8("Typy linii dla poszczególnych skal:"), pms));
+    msScales = new QTabWidget(pms);
+    msScales->setObjectName("msScales");
+    const char* scales[] = {"1:500", "1:1000", "1:2000", "1:5000"};
+    for (int t = 0; t < 4; ++t) {
+        msLineCodes[t] = new QTableWidget(0, 1, msScales);
+        msLineCodes[t]->setObjectName(QString("msLineCodes%1").arg(t));
+        msLineCodes[t]->setHorizontalHeaderLabels({"Microstation"});
+        enter(msLineCodes[t]);
+        msScales->addTab(msLineCodes[t], scales[t]);
+    }
+    left->addWidget(msScales);
+    cols->addLayout(left);
+
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(new QLabel(QString::fromUtf8("Grubości linii:"), pms));
+    msWeights = new QTableWidget(7, 2, pms);
+    msWeights->setObjectName("msWeights");
+    msWeights->setHorizontalHeaderLabels({"Kavro", "Microstation"});
+    msWeights->verticalHeader()->hide();
+    const char* pens[] = {"0.13", "0.18", "0.25", "0.35", "0.5", "0.7", "1.0"};
+    for (int r = 0; r < 7; ++r) {
+        msWeights->setItem(r, 0, fixedItem(QString(pens[r]) + " mm"));
+        msWeights->setItem(r, 1, new QTableWidgetItem);
+    }
+    enter(msWeights);
+    middle->addWidget(msWeights);
+    middle->addWidget(new QLabel("Symbole", pms));
+    msCells = new QTableWidget(0, 3, pms);
+    msCells->setObjectName("msCells");
+    msCells->setHorizontalHeaderLabels({"Lp", "Kavro", "Celka Microstation"});
+    msCells->verticalHeader()->hide();
+    enter(msCells);
+    middle->addWidget(msCells);
+    cols->addLayout(middle);
+
+    auto* right = new QVBoxLayout;
+    auto* points = new QGroupBox(QString::fromUtf8("Eksport punktów"), pms);
+    auto* pl = new QGridLayout(points);
+    chkwsp = new QCheckBox("eksportuj punkty", points);
+    chkwsp->setObjectName("chkwsp");
+    grp = new QSpinBox(points);
+    grp->setObjectName("grp");
+    grp->setRange(0, 15);
+    grp->setWrapping(true);
+    pl->addWidget(chkwsp, 0, 0, 1, 2);
+    pl->addWidget(new QLabel(QString::fromUtf8("Wielkość punktów :"), points), 1, 0);
+    pl->addWidget(grp, 1, 1);
+    right->addWidget(points);
+
+    auto* symbols = new QGroupBox("Symbole", pms);
+    auto* sl = new QVBoxLayout(symbols);
+    rsym = new QRadioButton("Nie eksportuj symboli", symbols);
+    rsym->setObjectName("rsym");
+    rwek = new QRadioButton("Symbole jako wektory", symbols);
+    rwek->setObjectName("rwek");
+    rcel = new QRadioButton("Symbole jako celki", symbols);
+    rcel->setObjectName("rcel");
+    for (QRadioButton* b : {rsym, rwek, rcel}) sl->addWidget(b);
+    right->addWidget(symbols);
+
+    auto* fonts = new QGroupBox("Czcionka", pms);
+    auto* fl = new QGridLayout(fonts);
+    ff = new QSpinBox(fonts);
+    ff->setObjectName("ff");
+    fp = new QSpinBox(fonts);
+    fp->setObjectName("fp");
+    for (QSpinBox* b : {ff, fp}) b->setRange(0, 255);
+    fl->addWidget(new QLabel("Normalna:", fonts), 0, 0);
+    fl->addWidget(ff, 0, 1);
+    fl->addWidget(new QLabel("Pochyła:", fonts), 1, 0);
+    fl->addWidget(fp, 1, 1);
+    right->addWidget(fonts);
+
+    auto* origin = new QGroupBox("Global origin", pms);
+    auto* ol = new QGridLayout(origin);
+    chkgo = new QCheckBox(QString::fromUtf8("wł./wył."), origin);
+    chkgo->setObjectName("chkgo");
+    gx = new QLineEdit(origin);
+    gx->setObjectName("gx");
+    gy = new QLineEdit(origin);
+    gy->setObjectName("gy");
+    auto* lx = new QLabel("X", origin);
+    auto* ly = new QLabel("Y", origin);
+    ol->addWidget(chkgo, 0, 0, 1, 2);
+    ol->addWidget(lx, 1, 0);
+    ol->addWidget(gx, 1, 1);
+    ol->addWidget(ly, 2, 0);
+    ol->addWidget(gy, 2, 1);
+    connect(chkgo, &QCheckBox::toggled, this, [=](bool on) {
+        for (QWidget* w : std::initializer_list<QWidget*>{lx, ly, gx, gy}) w->setEnabled(on);
+    });
+    right->addWidget(origin);
+
+    auto* contours = new QGroupBox("Warstwice jako", pms);
+    auto* cl = new QVBoxLayout(contours);
+    rl = new QRadioButton("Łamana", contours);
+    rl->setObjectName("rl");
+    ri = new QRadioButton("Inna", contours);
+    ri->setObjectName("ri");
+    cwar = new QComboBox(contours);
+    cwar->setObjectName("cwar");
+    cwar->addItems({"Construct arcs interpolation", "Place curve"});
+    connect(ri, &QRadioButton::toggled, cwar, &QWidget::setEnabled);
+    for (QWidget* w : std::initializer_list<QWidget*>{rl, ri, cwar}) cl->addWidget(w);
+    right->addWidget(contours);
+    chkcz = new QCheckBox("Działki i użytki jako czołówki", pms);
+    chkcz->setObjectName("chkcz");
+    right->addWidget(chkcz);
+    right->addStretch();
+    cols->addLayout(right);
+}
+
+void Tfrmexpms::showMicroStationParameters() {
+    if (!ms_ || !pms) return;
+    const MicroStationParameters& p = *ms_;
+    filling_ = true;
+    for (int t = 0; t < 4; ++t) {
+        const auto& codes = p.LineCodes[static_cast<std::size_t>(t)];
+        const int rows = std::max(0, lineStyles_);
+        msLineCodes[t]->setRowCount(rows);
+        for (int r = 0; r < rows; ++r) {
+            msLineCodes[t]->setVerticalHeaderItem(r, new QTableWidgetItem(QString::number(r + 1)));
+            msLineCodes[t]->setItem(
+                r, 0, new QTableWidgetItem(r < static_cast<int>(codes.size()) ? q(codes[static_cast<std::size_t>(r)]) : ""));
+        }
+    }
+    for (int r = 0; r < 7; ++r)
+        msWeights->item(r, 1)->setText(r < static_cast<int>(p.Weights.size()) ? q(p.Weights[static_cast<std::size_t>(r)]) : "");
+    msCells->setRowCount(static_cast<int>(p.Cells.size()));
+    for (int r = 0; r < msCells->rowCount(); ++r) {
+        msCells->setItem(r, 0, fixedItem(QString::number(r + 1)));
+        msCells->setItem(r, 1, fixedItem(q(p.Cells[static_cast<std::size_t>(r)].Code)));
+        msCells->setItem(r, 2, new QTableWidgetItem(q(p.Cells[static_cast<std::size_t>(r)].Cell)));
+    }
+    chkwsp->setChecked(p.ExportPoints);
+    grp->setValue(p.PointSize);
+    (p.Symbols == MsSymbols::None ? rsym : p.Symbols == MsSymbols::Cells ? rcel : rwek)->setChecked(true);
+    ff->setValue(p.Font);
+    fp->setValue(p.SlantedFont);
+    chkgo->setChecked(!p.GlobalOrigin);
+    chkgo->setChecked(p.GlobalOrigin);
+    gx->setText(q(p.OriginX));
+    gy->setText(q(p.OriginY));
+    (p.Contours == MsContours::Polyline ? rl : ri)->setChecked(true);
+    cwar->setCurrentIndex(std::clamp(p.ArcMode, 0, 1));
+    cwar->setEnabled(ri->isChecked());
+    filling_ = false;
+}
+
+void Tfrmexpms::readMicroStationParameters() {
+    if (!ms_ || !pms) return;
+    MicroStationParameters& p = *ms_;
+    for (QTableWidget* g : msLineCodes) g->setCurrentItem(nullptr);  // an open editor hands its text over
+    msWeights->setCurrentItem(nullptr);
+    msCells->setCurrentItem(nullptr);
+    for (int t = 0; t < 4; ++t) {
+        auto& codes = p.LineCodes[static_cast<std::size_t>(t)];
+        for (int r = 0; r < msLineCodes[t]->rowCount() && r < static_cast<int>(codes.size()); ++r)
+            codes[static_cast<std::size_t>(r)] = msLineCodes[t]->item(r, 0)->text().trimmed().toStdString();
+    }
+    for (int r = 0; r < 7 && r < static_cast<int>(p.Weights.size()); ++r)
+        p.Weights[static_cast<std::size_t>(r)] = msWeights->item(r, 1)->text().trimmed().toStdString();
+    for (int r = 0; r < msCells->rowCount() && r < static_cast<int>(p.Cells.size()); ++r)
+        p.Cells[static_cast<std::size_t>(r)].Cell = msCells->item(r, 2)->text().trimmed().left(10).toStdString();
+    p.ExportPoints = chkwsp->isChecked();
+    p.PointSize = grp->value();
+    p.Symbols = rsym->isChecked() ? MsSymbols::None : rcel->isChecked() ? MsSymbols::Cells : MsSymbols::Vectors;
+    p.Font = ff->value();
+    p.SlantedFont = fp->value();
+    p.GlobalOrigin = chkgo->isChecked();
+    p.OriginX = gx->text().trimmed().toStdString();
+    p.OriginY = gy->text().trimmed().toStdString();
+    p.Contours = rl->isChecked() ? MsContours::Polyline : MsContours::Other;
+    p.ArcMode = cwar->currentIndex();
+}
+
+void Tfrmexpms::exportMicroStation() {
+    loadMicroStationParameters();
+    if (!ms_) return;
+    readMicroStationParameters();
+    const bool design = state_.Options.FileType == 1;
+    QFileDialog d(this);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    // A design that exists takes the new elements after its own.
+    if (design) d.setOption(QFileDialog::DontConfirmOverwrite);
+    d.setNameFilter(design ? "Pliki DGN (*.DGN *.dgn)" : nameFilter(state_.Layout.FileFilter));
+    d.setDefaultSuffix(design ? "dgn" : q(state_.Layout.FileExtension));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+    state_.OutputFile = d.selectedFiles().front().toStdString();
+
+    MicroStationExportInput in;
+    in.State = &state_;
+    in.Parameters = &*ms_;
+    in.Fronts = chkcz->isChecked();
+    in.ProgramDir = env_.ProgramDir;
+    in.SeedFile = env_.DgnSeedFile;
+    in.XYDecimals = table_.Options.XYDecimals;
+    in.Pump = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    lastMs_ = std::make_shared<MicroStationExportResult>(ExportMicroStation(table_, in));
+    QApplication::restoreOverrideCursor();
+    const MicroStationExportResult& r = *lastMs_;
+    if (!r.Written) {
+        kavro::ui::showError(r.Error.empty() ? "Błąd pliku" : r.Error);
+        return;
+    }
+    std::string note;
+    if (r.Refused > 0)
+        note += "Poza obszarem projektu MicroStation leży elementów: " + std::to_string(r.Refused) +
+                "; nie zapisano ich.\n";
+    if (r.CellsAsVectors)
+        note += "Plik DGN nie przyjmuje celek: symbole punktów zapisano jako wektory.\n";
+    if (!note.empty()) kavro::ui::showInformation(note);
 }
 
 }  // namespace kavro::exchange

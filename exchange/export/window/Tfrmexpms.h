@@ -1,8 +1,8 @@
 #pragma once
 // Tfrmexpms: the export dialog of every exchange mode over one table's
 // layers: the layer grid with its targets and colours, the options of the
-// mode, the range of the export and, in mode "dxf", the line types. Its
-// action button runs the mode's writer (built: "dxf", "mi", "imi", "etango", "ew",
+// mode, the range of the export and, in modes "dxf" and "ms", the line types
+// and parameters. Its action button runs the mode's writer (built: "dxf", "ms", "mi", "imi", "etango", "ew",
 // "inroads", "ewi", "nobel", "gi", "gi26", "innam"); both buttons keep
 // the settings in export.ini.
 #include <QDialog>
@@ -15,10 +15,13 @@
 
 #include "exchange/export/exportrows.h"
 #include "exchange/export/exportsettings.h"
+#include "exchange/export/msexport.h"
 #include "exchange/export/msparameters.h"
 #include "exchange/export/othermap.h"
 
 class QCheckBox;
+class QComboBox;
+class QSpinBox;
 class QGroupBox;
 class QLineEdit;
 class QMenu;
@@ -50,6 +53,10 @@ struct ExportDialogEnvironment {
     std::shared_ptr<const Topcja> SessionOptions{};
     std::function<void()> CloseDataSetFrame{};
     std::function<void()> RefreshProjectTree{};
+    // Mode "ms": the program folder (its bin holds the key-ins' macros) and
+    // the element writer's seed <ProgramDir>/dgn/szablon.dgn.
+    std::string ProgramDir{};
+    std::string DgnSeedFile{};
 };
 
 // The open dialog of "imi" (its name filter; several files); empty: the
@@ -108,6 +115,19 @@ public:
     QTableWidget* gridew = nullptr;
     QPushButton* wczytaj = nullptr;
     QRadioButton *scr = nullptr, *dgn = nullptr;
+    // Mode "ms", page "Parametry": the line codes of the four scales, the
+    // weights, the cells and the switches of MicroStationParameters.
+    QGroupBox* pms = nullptr;
+    QTabWidget* msScales = nullptr;
+    QTableWidget* msLineCodes[4] = {nullptr, nullptr, nullptr, nullptr};
+    QTableWidget *msWeights = nullptr, *msCells = nullptr;
+    QCheckBox *chkwsp = nullptr, *chkgo = nullptr, *chkcz = nullptr;
+    QSpinBox *grp = nullptr, *ff = nullptr, *fp = nullptr;
+    QRadioButton *rsym = nullptr, *rwek = nullptr, *rcel = nullptr, *rl = nullptr, *ri = nullptr;
+    QLineEdit *gx = nullptr, *gy = nullptr;
+    QComboBox* cwar = nullptr;
+    // The last MicroStation export's outcome (mode "ms").
+    const MicroStationExportResult* LastMicroStation() const { return lastMs_.get(); }
     QLineEdit *minx = nullptr, *miny = nullptr, *maxx = nullptr, *maxy = nullptr, *eplik = nullptr;
     QPushButton *BitBtn1 = nullptr, *CancelBtn = nullptr;
     QMenu* mnuzaz = nullptr;
@@ -142,6 +162,10 @@ private:
     void importEwmapa();
     void fillLandUse();
     void nextEditableCell(QTableWidget* g);
+    void buildMicroStationPage(QWidget* page);
+    void showMicroStationParameters();
+    void readMicroStationParameters();
+    void exportMicroStation();
 
     Ttabele& table_;
     ExportDialogEnvironment env_;
@@ -156,6 +180,7 @@ private:
     int imported_ = 0;  // objects stored by "imi"
     OtherMapCopyResult lastCopy_;
     int copyTicks_ = 0;
+    std::shared_ptr<MicroStationExportResult> lastMs_;
     class Tfrmsigi* copyProgress_ = nullptr;
 };
 

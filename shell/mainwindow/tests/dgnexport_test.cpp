@@ -1,7 +1,9 @@
 // "Microstation v. 2" in the program on the sample project: the map window's
 // command asks for a design file, asks before replacing one (and keeps it on
 // No), and writes the whole map, which reads back with the map's objects and
-// text lines at their 2000-system coordinates.
+// text lines at their 2000-system coordinates. "M&icrostation" of the map
+// and point-table windows: the export dialog in mode "ms", its grids typed,
+// a key-in script and a design of 2000-system coordinates.
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -14,8 +16,15 @@
 #include <set>
 #include <sstream>
 
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
 #include "core/store/Ttabele.h"
 #include "exchange/dgn/dgnreader.h"
+#include "exchange/export/window/Tfrmexpms.h"
 #include "map/control/mapcontroller.h"
 #include "map/window/Tmapa.h"
 #include "platform/db/query.h"
@@ -44,6 +53,7 @@ protected:
         MapWindowsFixture::SetUp();
         MakeSampleProject(program.path());
         program.write("bin/wzor.dgn", readFile(std::string(KAVRO_SOURCE_DIR) + "/data/bin/wzor.dgn"));
+        program.write("bin/color.tbl", readFile(std::string(KAVRO_SOURCE_DIR) + "/data/bin/color.tbl"));
     }
     static std::string project() { return ProjectsDir + "/" + SampleProjectName; }
     std::string query(const std::string& sql, bool all) const {
@@ -231,6 +241,122 @@ TEST_F(DgnExportWindowTest, ThePointTableWindowWritesItsMapToo) {
     int written = 0;
     for (const kavro::dgn::DgnItem& i : d.items) written += i.kind != kavro::dgn::DgnKind::Text;
     EXPECT_EQ(written, std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\"", false)));
+}
+
+
+// "M&icrostation": the dialog's level column and "Parametry" grids typed by
+// keys, then "SCR" or "DGN" chosen and the file named in the save dialog.
+class MicroStationKeyInTest : public DgnExportWindowTest {
+protected:
+    void SetUp() override {
+        DgnExportWindowTest::SetUp();
+        program.write("dgn/szablon.dgn", readFile(std::string(KAVRO_SOURCE_DIR) + "/data/dgn/szablon.dgn"));
+        program.write("export/.keep", "");
+    }
+    static void type(QTableWidget* g, int row, int col, const QString& text) {
+        g->setFocus();
+        g->setCurrentCell(row, col);
+        QApplication::processEvents();
+        const auto editor = [g]() -> QWidget* {
+            for (QLineEdit* l : g->viewport()->findChildren<QLineEdit*>())
+                if (l->isVisible()) return l;
+            return g;
+        };
+        for (QChar ch : text) QTest::keyClicks(editor(), QString(ch));
+        QTest::keyClick(editor(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // Runs the command; in its dialog the first selected row's level becomes
+    // 9, line style 1 at every scale code 2, and the export goes to `file`.
+    std::string run(QAction* item, bool design, const std::string& file) {
+        std::string title;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<kavro::exchange::Tfrmexpms*>(QApplication::activeModalWidget());
+            if (!d) return;
+            title = d->windowTitle().toStdString();
+            int row = -1;
+            for (int r = 0; r < d->grid->rowCount() && row < 0; ++r)
+                if (d->grid->item(r, 0)->checkState() == Qt::Checked) row = r;
+            if (row >= 0) type(d->grid, row, 5, "9");
+            d->page1->setCurrentWidget(d->tab_par);
+            QApplication::processEvents();
+            for (int t = 0; t < 4; ++t) {
+                d->msScales->setCurrentIndex(t);
+                type(d->msLineCodes[t], 0, 0, "2");
+            }
+            (design ? d->dgn : d->scr)->setChecked(true);
+            QTimer::singleShot(0, [&] {
+                auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!f) return;
+                f->selectFile(QString::fromStdString(file));
+                QMetaObject::invokeMethod(f, "accept");
+            });
+            d->BitBtn1->click();
+        });
+        item->trigger();
+        QApplication::processEvents();
+        return title;
+    }
+};
+
+TEST_F(MicroStationKeyInTest, FromTheMapWindowAScriptAndADesign) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    TMapForm* map = kavro::mainwindow::OpenMapWindow(*form, project(), SampleTableName);
+    ASSERT_NE(map, nullptr);
+    form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(map->parentWidget()));
+    QApplication::processEvents();
+    QAction* item = CommandAction(*form, CommandId::Microstation1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "M&icrostation");
+    ASSERT_TRUE(item->isEnabled());
+
+    const std::string scr = program / "export/mapa.scr";
+    EXPECT_EQ(run(item, false, scr).rfind("Eksport do Microstation - Skala mapy 1:", 0), 0u);
+    EXPECT_TRUE(ui.shown().empty()) << ::testing::PrintToString(shownTexts());
+    const std::string script = readFile(scr);
+    EXPECT_NE(script.find("lv=9\r\n"), std::string::npos);
+    EXPECT_NE(script.find("\r\nFiledesign\r\n"), std::string::npos);
+
+    // The design: a new one is centred on the map, so the 2000-system
+    // coordinates fit its plane and come back within the map's extent.
+    const std::string dgn = program / "export/mapa.dgn";
+    run(item, true, dgn);
+    const kavro::dgn::DgnDesign d = kavro::dgn::ReadDgn(readFile(dgn), {});
+    ASSERT_EQ(d.error, "");
+    ASSERT_FALSE(d.items.empty());
+    const MapExtent e = map->Content()->Controller().Table().GetMapExtent();
+    int onLevel9 = 0;
+    for (const kavro::dgn::DgnItem& i : d.items) {
+        onLevel9 += i.level == 9;
+        for (const kavro::dgn::DgnPoint& p : i.points) {
+            EXPECT_GE(p.x, e.MinY - 50);
+            EXPECT_LE(p.x, e.MaxY + 50);
+            EXPECT_GE(p.y, e.MinX - 50);
+            EXPECT_LE(p.y, e.MaxX + 50);
+        }
+    }
+    EXPECT_GT(onLevel9, 0);
+    EXPECT_GT(e.MinY, 1e6) << "the sample lies in the 2000 system";
+}
+
+TEST_F(MicroStationKeyInTest, FromThePointTableWindow) {
+    auto form = start();
+    ASSERT_TRUE(form->Usable());
+    kavro::mainwindow::ShowTableWindows(*form, project(), SampleTableName);
+    QApplication::processEvents();
+    kavro::mainwindow::TPointTableForm* table = nullptr;
+    for (const auto& sub : form->ChildWindows())
+        if (auto* w = qobject_cast<kavro::mainwindow::TPointTableForm*>(sub->widget())) table = w;
+    ASSERT_NE(table, nullptr);
+    form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(table->parentWidget()));
+    QApplication::processEvents();
+    QAction* item = CommandAction(*form, CommandId::Microstation1);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    const std::string scr = program / "export/tabela.scr";
+    run(item, false, scr);
+    EXPECT_NE(readFile(scr).find("lv=9\r\n"), std::string::npos);
 }
 
 }  // namespace dgnexport_e2e_test

@@ -95,7 +95,7 @@ TEST_F(ExportWindowTest, EveryModeHasItsLayout) {
         int rows;
     } cases[] = {
         {"dxf", "Eksport do Auto Cad'a", "&Eksportuj", true, 4},
-        {"ms", "Eksport do Microstation - Skala mapy 1:500", "&Eksportuj", false, 4},
+        {"ms", "Eksport do Microstation - Skala mapy 1:500", "&Eksportuj", true, 4},
         {"mi", "Eksport do Map Info", "&Eksportuj", true, 4},
         {"imi", "Import z Map Info na wybraną warstwe", "&Importuj", true, 4},
         {"gi", "Eksport do GeoInfo", "&Eksportuj", true, 5},
@@ -424,3 +424,84 @@ TEST_F(ExportWindowTest, MapInfoExportIntoAnUnwritablePlace) {
 }
 
 }  // namespace
+
+// "ms": direct export is off with a hint; the "Parametry" page's grids typed
+// by keys (Enter stores and moves to the next row) reach the script and are
+// kept in ems.ini; "DGN" writes a design of the same layers.
+TEST_F(ExportWindowTest, MicroStationScriptAndDesignWithTypedParameters) {
+    fillMap();
+    // The program's line-style sets and symbol libraries: rows of the line-code grids.
+    for (const auto& f : std::filesystem::directory_iterator(std::string(KAVRO_SOURCE_DIR) + "/data/bin")) {
+        const std::string name = f.path().filename().string();
+        if (name.rfind("linie", 0) == 0 || name.rfind("sr_", 0) == 0)
+            std::filesystem::copy_file(f.path(), ProgramDir + "/bin/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    ExportDialogEnvironment e = env();
+    e.ProgramDir = ProgramDir;
+    e.DgnSeedFile = std::string(KAVRO_SOURCE_DIR) + "/data/dgn/szablon.dgn";
+    const std::string scr = ProgramDir + "/export/mapa.scr", dgnFile = ProgramDir + "/export/mapa.dgn";
+    const auto type = [](QTableWidget* g, int row, int col, const QString& text) {
+        g->setFocus();
+        g->setCurrentCell(row, col);
+        QApplication::processEvents();
+        const auto editor = [g]() -> QWidget* {
+            for (QLineEdit* l : g->viewport()->findChildren<QLineEdit*>())
+                if (l->isVisible()) return l;
+            return g;
+        };
+        for (QChar ch : text) QTest::keyClicks(editor(), QString(ch));
+        ASSERT_NE(editor(), g) << "typing opens the cell's editor";
+        QTest::keyClick(editor(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    {
+        Tfrmexpms d("ms", table(), std::nullopt, e);
+        d.show();
+        EXPECT_FALSE(d.dde->isEnabled());
+        EXPECT_FALSE(d.dde->toolTip().isEmpty());
+        EXPECT_TRUE(d.page1->isTabVisible(d.page1->indexOf(d.tab_par)));
+        d.page1->setCurrentWidget(d.tab_par);
+        QApplication::processEvents();
+        ASSERT_TRUE(d.MicroStation().has_value()) << "read on the change of page";
+        EXPECT_TRUE(d.pms->isVisible());
+        EXPECT_FALSE(d.pew->isVisible());
+        EXPECT_LE(d.frameGeometry().height(), 768);
+        EXPECT_LE(d.frameGeometry().width(), 1366);
+        // Line style 2 at 1:500 becomes code 5, width class 0 weight 3.
+        type(d.msLineCodes[0], 1, 0, "5");
+        EXPECT_EQ(d.msLineCodes[0]->currentRow(), 2) << "Enter moves to the next row";
+        EXPECT_EQ(d.msLineCodes[0]->item(1, 0)->text(), "5");
+        type(d.msWeights, 0, 1, "3");
+        EXPECT_EQ(d.msWeights->currentRow(), 1);
+        d.chkwsp->setChecked(false);
+        d.rsym->setChecked(true);
+        d.scr->setChecked(true);
+        runAction(d, {QString::fromStdString(scr)});
+        EXPECT_TRUE(fileDialogShown);
+        EXPECT_EQ(filters, "Pliki SCR (*.SCR *.scr)");
+        ASSERT_NE(d.LastMicroStation(), nullptr);
+        EXPECT_TRUE(d.LastMicroStation()->Written);
+    }
+    EXPECT_TRUE(shown().empty()) << shown().front().message.text;
+    std::ifstream in(scr, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("wt=3\r\nlc=5\r\nPLace Shape\r\nxy=2000.000,1000.000\r\n"), std::string::npos) << text.substr(0, 400);
+    EXPECT_EQ(text.find("Place point"), std::string::npos) << "points not exported";
+    {
+        TBigIniFile ini(ProgramDir + "/bin/ems.ini");
+        EXPECT_EQ(ini.ReadString("typy_lini", "1", ""), "5");
+        EXPECT_EQ(ini.ReadString("grubosci_lini", "0", ""), "3");
+    }
+    {
+        Tfrmexpms d("ms", table(), std::nullopt, e);
+        d.show();
+        EXPECT_TRUE(d.scr->isChecked()) << "the output type is kept";
+        d.dgn->setChecked(true);
+        runAction(d, {QString::fromStdString(dgnFile)});
+        ASSERT_NE(d.LastMicroStation(), nullptr);
+        EXPECT_TRUE(d.LastMicroStation()->Written) << d.LastMicroStation()->Error;
+        EXPECT_GT(d.LastMicroStation()->Elements, 0);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dgnFile));
+}
