@@ -12,7 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
+#include <QChartView>
+#include <QImage>
+#include <QLineSeries>
+#include <QPainter>
 #include <QCheckBox>
 #include <QPrinter>
 #include <QProcess>
@@ -628,6 +634,90 @@ TEST_F(ChartTest, TheChartPrintsOnOneLandscapePage) {
     } else {
         ADD_FAILURE() << "pdfinfo (poppler-utils) did not run";
     }
+}
+
+// "3D" is down at start: just above-right of a bar the darker shade of its
+// set's colour; up, the chart's background there, as beside the bar; a
+// click brings the depth back. The line chart's ribbons likewise.
+TEST_F(ChartTest, The3DSwitchGivesBarsAndLinesDepth) {
+    kavro::datasets::ChartRequest r;
+    r.Columns = {"a"};
+    r.RowsPerPage = 5;
+    kavro::database::Twykres2_dlg w(r, setFile(1));
+    w.resize(800, 560);
+    w.show();
+    // No grid lines or value labels across the probed pixels.
+    w.btn_siatka->click();
+    w.btn_labelki->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.btn_3d->isEnabled());
+    ASSERT_TRUE(w.btn_3d->isChecked());
+    auto* view = w.findChild<QChartView*>("Chart1");
+    ASSERT_NE(view, nullptr);
+    const QRectF bar = w.BarRect(0, 2);
+    ASSERT_GT(bar.width(), 20);
+    ASSERT_GT(bar.height(), 20);
+    auto* set = qobject_cast<QBarSeries*>(w.Chart()->series().at(0))->barSets().at(0);
+    const QColor face = set->color();
+    const QPoint above(qRound(bar.right() - bar.width() / 4), qRound(bar.top() - 4));
+    const QPoint side(qRound(bar.right() + 4), qRound(bar.center().y()));
+    const QPoint beside(qRound(bar.left() - 4), qRound(bar.top() - 4));
+    const auto darker = [&](QColor c) {
+        return c.lightness() < face.lightness() - 20 && std::abs(c.hslHue() - face.hslHue()) <= 12;
+    };
+    const auto shot = [&] { return view->grab().toImage(); };
+    QImage on = shot();
+    EXPECT_TRUE(darker(on.pixelColor(above))) << on.pixelColor(above).name().toStdString() << " / " << face.name().toStdString();
+    EXPECT_TRUE(darker(on.pixelColor(side))) << on.pixelColor(side).name().toStdString();
+    EXPECT_EQ(on.pixelColor(bar.center().toPoint()), face) << "the front is left as it is";
+
+    w.btn_3d->click();
+    EXPECT_FALSE(w.btn_3d->isChecked());
+    QApplication::processEvents();
+    const QImage off = shot();
+    EXPECT_EQ(off.pixelColor(above), off.pixelColor(beside)) << "background";
+    EXPECT_EQ(off.pixelColor(side).rgb(), off.pixelColor(QPoint(side.x() + 2, side.y())).rgb());
+    EXPECT_FALSE(darker(off.pixelColor(side)));
+
+    w.btn_3d->click();
+    QApplication::processEvents();
+    on = shot();
+    EXPECT_TRUE(darker(on.pixelColor(above)));
+
+    // Printed as shown.
+    QImage printed(view->size(), QImage::Format_ARGB32);
+    printed.fill(Qt::white);
+    {
+        QPainter p(&printed);
+        view->render(&p);
+    }
+    EXPECT_TRUE(darker(printed.pixelColor(above)));
+
+    // An object's line: its ribbon runs above-right of the line.
+    kavro::datasets::ChartRequest l;
+    l.Columns = {"a"};
+    l.Object = "K";
+    l.Line = true;
+    kavro::database::Twykres2_dlg lw(l, setFile(1));
+    lw.resize(800, 560);
+    lw.show();
+    lw.btn_siatka->click();
+    lw.btn_labelki->click();
+    QApplication::processEvents();
+    auto* line = qobject_cast<QLineSeries*>(lw.Chart()->series().at(0));
+    ASSERT_NE(line, nullptr);
+    ASSERT_GE(line->count(), 2);
+    auto* lview = lw.findChild<QChartView*>("Chart1");
+    const QPointF a = lw.Chart()->mapToPosition(line->at(0), line), b = lw.Chart()->mapToPosition(line->at(1), line);
+    const QPoint ribbon = lview->mapFromScene(lw.Chart()->mapToScene((a + b) / 2 + QPointF(4, -5)));
+    const QColor lineColour = line->color();
+    const auto shade = [&](QColor c) {
+        return c.lightness() < lineColour.lightness() - 20 && std::abs(c.hslHue() - lineColour.hslHue()) <= 12;
+    };
+    EXPECT_TRUE(shade(lview->grab().toImage().pixelColor(ribbon)));
+    lw.btn_3d->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(shade(lview->grab().toImage().pixelColor(ribbon)));
 }
 
 // The toolbar holds its fifteen speed buttons as images with their captions
