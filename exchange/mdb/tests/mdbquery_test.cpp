@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,35 @@ TEST(MdbQuery, TheDeleteQueryAsASelectOverTable1) {
     for (const auto& r : kept->Rows) col1.push_back(r[0].value_or("(null)"));
     // Texts compare without regard to case; Null is never greater.
     EXPECT_EQ(col1, (std::vector<std::string>{"blaha", "zeta"}));
+}
+
+// A copy of the fixture whose DeleteQuery is made a select (its type row's
+// flag 5 set to 1): it opens like its table, Table1, with its columns.
+std::string SelectCopy() {
+    std::ifstream in(Data("queryTestV2000.mdb"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // ObjectId 0x8000000C, Attribute 1, Flag 5: the row's fixed columns.
+    const std::string row("\x0c\x00\x00\x80\x01\x05\x00", 7);
+    const std::size_t at = bytes.find(row);
+    if (at == std::string::npos || bytes.find(row, at + 1) != std::string::npos) return {};
+    bytes[at + 5] = 1;
+    const std::string out = std::string(KAVRO_TEST_BINARY_DIR) + "/mdbquery-select.mdb";
+    std::ofstream(out, std::ios::binary) << bytes;
+    return out;
+}
+
+TEST(MdbQuery, APlainSelectOpensLikeItsTable) {
+    const std::string file = SelectCopy();
+    ASSERT_FALSE(file.empty());
+    std::string error;
+    const auto t = ReadMdbTable(file, "DeleteQuery", error);
+    ASSERT_TRUE(t) << error;
+    ASSERT_EQ(t->Fields.size(), 3u);
+    EXPECT_EQ(t->Fields[0].Name, "col1");
+    EXPECT_EQ(t->Fields[2].Name, "col3");
+    EXPECT_TRUE(t->Rows.empty());
+    EXPECT_FALSE(ReadMdbTable(file, "UpdateQuery", error));
+    EXPECT_EQ(error, "Zapytanie UpdateQuery (aktualizujące) nie jest prostym zapytaniem wybierającym z jednej tabeli");
 }
 
 // Dzialki: Nr, Obreb, Pow (number), Wlasciciel (text), Ok (logical).

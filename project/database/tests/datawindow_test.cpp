@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "compute/terrain/window/TGLVisir_frm.h"
 #include "compute/terrain/window/Trys3d_dlg.h"
@@ -1433,6 +1434,32 @@ TEST_F(AccessLinkTest, AnAccessTableAsALinkFrame) {
     const TIniFile ini(kavro::database::LinkFilePath(t().MapFolder(), 2));
     EXPECT_EQ(ini.ReadString("bazy", "databasename0", ""), mdb());
     EXPECT_EQ(ini.ReadString("bazy", "filename0", ""), "Table1");
+}
+
+// The Access panel lists the stored queries after the tables: a plain select
+// over one table (the fixture's DeleteQuery made one) shows its columns as a
+// table does; any other query is refused by name.
+TEST_F(AccessLinkTest, APlainSelectQueryOpensLikeATable) {
+    std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/exchange/mdb/tests/data/queryTestV2000.mdb", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string row("\x0c\x00\x00\x80\x01\x05\x00", 7);  // its type row: ObjectId, Attribute 1, Flag 5
+    const std::size_t at = bytes.find(row);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 5] = 1;
+    const std::string file = root_ + "/zapytania.mdb";
+    std::ofstream(file, std::ios::binary) << bytes;
+    kavro::database::Tfrmpolaaccess d(file, {"Numer_dzialki"});
+    ASSERT_EQ(d.lista->count(), 3 + 9);
+    EXPECT_EQ(d.lista->item(3)->text().toStdString(), "SelectQuery");
+    pick(d.lista, "DeleteQuery");
+    std::vector<std::string> columns;
+    for (int i = 0; i < d.listapol->count(); ++i) columns.push_back(d.listapol->item(i)->text().toStdString());
+    EXPECT_EQ(columns, (std::vector<std::string>{"col1", "col2", "col3"}));
+    EXPECT_TRUE(messages().empty());
+    pick(d.lista, "SelectQuery");
+    EXPECT_EQ(d.listapol->count(), 0);
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "Zapytanie SelectQuery (wybierające) nie jest prostym zapytaniem wybierającym z jednej tabeli"}));
 }
 
 TEST_F(AccessLinkTest, TheAccessPanelFollowsFiltersAndIsReleased) {
