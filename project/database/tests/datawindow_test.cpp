@@ -694,6 +694,27 @@ TEST_F(ChartTest, The3DSwitchGivesBarsAndLinesDepth) {
     }
     EXPECT_TRUE(darker(printed.pixelColor(above)));
 
+    // Two sets side by side: each bar's faces in its own set's shade.
+    kavro::datasets::ChartRequest two = r;
+    two.Columns = {"a", "b"};
+    kavro::database::Twykres2_dlg tw(two, setFile(1));
+    tw.resize(800, 560);
+    tw.show();
+    tw.btn_siatka->click();
+    tw.btn_labelki->click();
+    QApplication::processEvents();
+    const QImage both = tw.findChild<QChartView*>("Chart1")->grab().toImage();
+    const QList<QBarSet*> sets = qobject_cast<QBarSeries*>(tw.Chart()->series().at(0))->barSets();
+    for (int k = 0; k < 2; ++k) {
+        const QRectF front = tw.BarRect(k, 2);
+        ASSERT_GT(front.height(), 10) << k;
+        const QColor c = sets.at(k)->color();
+        EXPECT_EQ(both.pixelColor(front.center().toPoint()), c) << k;
+        const QColor top = both.pixelColor(QPoint(qRound(front.right() - front.width() / 4), qRound(front.top() - 3)));
+        EXPECT_LT(top.lightness(), c.lightness() - 15) << k;
+        EXPECT_LE(std::abs(top.hslHue() - c.hslHue()), 12) << k;
+    }
+
     // An object's line: its ribbon runs above-right of the line.
     kavro::datasets::ChartRequest l;
     l.Columns = {"a"};
