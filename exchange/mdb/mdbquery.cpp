@@ -1,6 +1,7 @@
 #include "exchange/mdb/mdbquery.h"
 
 #include <algorithm>
+#include <compare>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -38,23 +39,38 @@ struct Unsupported : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i])) return false;
-    return true;
+// A letter's small form: ASCII, Latin-1 and Latin Extended-A (the Polish
+// letters among them).
+char32_t FoldLetter(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+    return c;
 }
 
-int CompareText(const std::string& a, const std::string& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = static_cast<unsigned char>(Fold(a[i])), y = static_cast<unsigned char>(Fold(b[i]));
-        if (x != y) return x < y ? -1 : 1;
+// UTF-8 text as code points, letters folded to their small forms.
+std::vector<char32_t> CodePoints(const std::string& s) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        char32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(FoldLetter(cp));
+        i += static_cast<std::size_t>(n);
     }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    return out;
 }
+
+// Texts compare without regard to the case of letters.
+int CompareText(const std::string& a, const std::string& b) {
+    const std::vector<char32_t> x = CodePoints(a), y = CodePoints(b);
+    const auto c = std::lexicographical_compare_three_way(x.begin(), x.end(), y.begin(), y.end());
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+bool SameName(const std::string& a, const std::string& b) { return CompareText(a, b) == 0; }
 
 bool ToNumber(const std::string& s, double& out) {
     std::size_t b = 0, e = s.size();
@@ -415,19 +431,6 @@ std::string AsText(const Value& v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v.number);
     return buf;
-}
-
-std::vector<char32_t> CodePoints(const std::string& s) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        char32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
-        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp >= 'A' && cp <= 'Z' ? cp - 'A' + 'a' : cp);
-        i += static_cast<std::size_t>(n);
-    }
-    return out;
 }
 
 // One pattern item at p[pi] against c; `len` its length in the pattern.

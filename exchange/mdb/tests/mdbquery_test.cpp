@@ -190,6 +190,11 @@ TEST(MdbQuery, WhereExpressions) {
         {"Nr In (2, 4, 9)", "2 4"},
         {"Obreb = 1", "1 3"},  // a text read as a number against a number
         {"Wlasciciel = \"NOWAK\"", "3"},
+        {"Wlasciciel = \"ŁUKASZ ZIĘBA\"", "5"},  // Polish letters in either case
+        {"Wlasciciel Like \"łuk*ZIĘ?A\"", "5"},
+        {"Wlasciciel > \"Lz\"", "3 5"},  // Ł after L
+        {"[WLASCICIEL] Is Null", "4"},
+        {"Obreb Like \"000[!1]\"", "2 4 5"},
         {"Wlasciciel <> \"Nowak\"", "1 2 5 6"},
         {"Wlasciciel Is Null", "4"},
         {"((Dzialki.Wlasciciel) Is Not Null) And Obreb Is Null", "6"},
