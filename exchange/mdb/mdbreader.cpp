@@ -1,5 +1,7 @@
 #include "exchange/mdb/mdbreader.h"
 
+#include "exchange/mdb/mdbquery.h"
+
 #include <mdbtools.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -124,21 +126,99 @@ void ChildList(const std::string& path, Writer& w) {
     mdb_close(h);
 }
 
-void ChildTable(const std::string& path, const std::string& name, Writer& w) {
+// The MSysQueries rows of the query whose catalog entry is `query`:
+// "Q", their count, then each as attribute, flag (or '-'), Name1, Name2,
+// Expression.
+void ChildQuery(MdbHandle* h, const MdbCatalogEntry* query, Writer& w) {
+    MdbCatalogEntry* system = nullptr;
+    for (unsigned i = 0; i < h->num_catalog; ++i) {
+        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(h->catalog, i));
+        if (e->object_type == MDB_TABLE && std::strcmp(e->object_name, "MSysQueries") == 0) system = e;
+    }
+    MdbTableDef* t = system ? mdb_read_table(system) : nullptr;
+    if (!t || !mdb_read_columns(t)) {
+        if (t) mdb_free_tabledef(t);
+        w.byte('E');
+        w.text(std::string("Nie można odczytać definicji zapytania ") + query->object_name);
+        return;
+    }
+    const char* names[] = {"ObjectId", "Attribute", "Flag", "Name1", "Name2", "Expression"};
+    constexpr int kCols = 6;
+    std::vector<std::vector<char>> values(kCols, std::vector<char>(MDB_BIND_SIZE + 1));
+    int lens[kCols] = {};
+    bool bound[kCols] = {};
+    for (unsigned c = 0; c < t->num_cols; ++c) {
+        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
+        for (int k = 0; k < kCols; ++k)
+            if (std::strcmp(col->name, names[k]) == 0 && !bound[k]) {
+                mdb_bind_column(t, static_cast<int>(c) + 1, values[k].data(), &lens[k]);
+                bound[k] = true;
+            }
+    }
+    if (!bound[0] || !bound[1]) {
+        mdb_free_tabledef(t);
+        w.byte('E');
+        w.text(std::string("Nie można odczytać definicji zapytania ") + query->object_name);
+        return;
+    }
+    const auto text = [&](int k) {
+        return bound[k] && lens[k] > 0
+                   ? std::string(values[k].data(), static_cast<std::size_t>(std::min(lens[k], MDB_BIND_SIZE)))
+                   : std::string();
+    };
+    struct Row {
+        std::uint32_t attribute;
+        bool hasFlag;
+        std::int32_t flag;
+        std::string name1, name2, expression;
+    };
+    std::vector<Row> rows;
+    mdb_rewind_table(t);
+    while (mdb_fetch_row(t)) {
+        // Object ids carry the catalog's page number in their low 24 bits.
+        const long long id = std::strtoll(text(0).c_str(), nullptr, 10);
+        if ((static_cast<unsigned long long>(id) & 0xFFFFFFu) != (query->table_pg & 0xFFFFFFu)) continue;
+        const std::string flag = text(2);
+        rows.push_back({static_cast<std::uint32_t>(std::strtol(text(1).c_str(), nullptr, 10)), !flag.empty(),
+                        static_cast<std::int32_t>(std::strtol(flag.c_str(), nullptr, 10)), text(3), text(4), text(5)});
+    }
+    mdb_free_tabledef(t);
+    w.byte('Q');
+    w.count(static_cast<std::uint32_t>(rows.size()));
+    for (const Row& r : rows) {
+        w.count(r.attribute);
+        if (r.hasFlag) {
+            w.byte('F');
+            w.count(static_cast<std::uint32_t>(r.flag));
+        } else {
+            w.byte('-');
+        }
+        w.text(r.name1);
+        w.text(r.name2);
+        w.text(r.expression);
+    }
+}
+
+void ChildTable(const std::string& path, const std::string& name, bool queries, Writer& w) {
     MdbHandle* h = OpenFile(path, w);
     if (!h) return;
     MdbCatalogEntry* found = nullptr;
-    bool query = false;
+    MdbCatalogEntry* query = nullptr;
     if (mdb_read_catalog(h, MDB_ANY))
         for (unsigned i = 0; i < h->num_catalog; ++i) {
             auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(h->catalog, i));
             if (name != e->object_name) continue;
             if (e->object_type == MDB_TABLE && !mdb_is_system_table(e)) found = e;
-            else if (e->object_type == MDB_QUERY) query = true;
+            else if (e->object_type == MDB_QUERY) query = e;
         }
+    if (!found && query && queries) {
+        ChildQuery(h, query, w);
+        mdb_close(h);
+        return;
+    }
     if (!found) {
         w.byte('E');
-        w.text(query ? "Zapytania bazy Access nie mogą być otwierane: " + name
+        w.text(query ? "Zapytanie " + name + " korzysta z innego zapytania, a nie z tabeli"
                      : "Baza Access nie ma tabeli " + name);
         mdb_close(h);
         return;
@@ -330,6 +410,41 @@ std::optional<MdbTable> ParseTableReply(const std::string& reply, const std::str
     return out;
 }
 
+std::optional<std::vector<MdbQueryRow>> ParseQueryReply(const std::string& reply, const std::string& path,
+                                                        std::string& error) {
+    Reader r(reply);
+    char kind = 0;
+    std::uint32_t n = 0;
+    bool ok = r.byte(kind) && kind == 'Q' && r.count(n);
+    std::vector<MdbQueryRow> out;
+    for (std::uint32_t i = 0; ok && i < n; ++i) {
+        MdbQueryRow row;
+        std::uint32_t attribute = 0, flag = 0;
+        char has = 0;
+        ok = r.count(attribute) && r.byte(has) && (has != 'F' || r.count(flag)) && r.text(row.Name1) &&
+             r.text(row.Name2) && r.text(row.Expression);
+        row.Attribute = static_cast<int>(attribute & 0xFF);
+        if (has == 'F') row.Flag = static_cast<std::int32_t>(flag);
+        out.push_back(std::move(row));
+    }
+    if (!ok) {
+        error = Damaged(path);
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<std::vector<MdbQueryRow>> ReadQueryDefinition(const std::string& path, const std::string& name,
+                                                            std::string& error) {
+    std::string reply;
+    if (!RunIsolated([&](Writer& w) { ChildTable(path, name, true, w); }, reply)) {
+        error = Damaged(path);
+        return std::nullopt;
+    }
+    if (!reply.empty() && reply[0] == 'E') return detail::ParseTableReply(reply, path, error), std::nullopt;
+    return ParseQueryReply(reply, path, error);
+}
+
 }  // namespace detail
 
 std::optional<MdbObjects> ListMdbObjects(const std::string& path, std::string& error) {
@@ -343,11 +458,32 @@ std::optional<MdbObjects> ListMdbObjects(const std::string& path, std::string& e
 
 std::optional<MdbTable> ReadMdbTable(const std::string& path, const std::string& name, std::string& error) {
     std::string reply;
-    if (!RunIsolated([&](Writer& w) { ChildTable(path, name, w); }, reply)) {
+    if (!RunIsolated([&](Writer& w) { ChildTable(path, name, true, w); }, reply)) {
         error = Damaged(path);
         return std::nullopt;
     }
-    return detail::ParseTableReply(reply, path, error);
+    if (reply.empty() || reply[0] != 'Q') return detail::ParseTableReply(reply, path, error);
+    const std::optional<std::vector<MdbQueryRow>> definition = detail::ParseQueryReply(reply, path, error);
+    if (!definition) return std::nullopt;
+    const std::string refused =
+        "Zapytanie " + name + " (" + MdbQueryKind(*definition) + ") nie jest prostym zapytaniem wybierającym z jednej tabeli";
+    const std::optional<MdbSimpleSelect> select = ParseSimpleSelect(*definition);
+    if (!select) {
+        error = refused;
+        return std::nullopt;
+    }
+    // The query's table, never another query.
+    reply.clear();
+    if (!RunIsolated([&](Writer& w) { ChildTable(path, select->Table, false, w); }, reply)) {
+        error = Damaged(path);
+        return std::nullopt;
+    }
+    const std::optional<MdbTable> source = detail::ParseTableReply(reply, path, error);
+    if (!source) return std::nullopt;
+    std::string why;
+    std::optional<MdbTable> rows = RunSimpleSelect(*select, *source, why);
+    if (!rows) error = refused;
+    return rows;
 }
 
 }  // namespace kavro::exchange::mdb

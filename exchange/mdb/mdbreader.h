@@ -22,6 +22,8 @@ struct MdbTable {
     std::vector<std::vector<std::optional<std::string>>> Rows;
 };
 
+struct MdbQueryRow;  // mdbquery.h
+
 struct MdbObjects {
     std::vector<std::string> Tables;   // without system and linked tables, in the file's order
     std::vector<std::string> Queries;  // stored queries
@@ -31,14 +33,20 @@ struct MdbObjects {
 // cannot be read.
 std::optional<MdbObjects> ListMdbObjects(const std::string& path, std::string& error);
 
-// Table `name` of `path` read whole. A stored query is refused by name, as
-// is a table the file does not have.
+// Table `name` of `path` read whole. A stored query that is a plain select
+// over one table gives its rows as a table does; any other query is refused
+// by name and kind, as is a table the file does not have.
 std::optional<MdbTable> ReadMdbTable(const std::string& path, const std::string& name, std::string& error);
 
 namespace detail {
 // What this process makes of the child's reply (for the fuzzer).
 std::optional<MdbObjects> ParseListReply(const std::string& reply, const std::string& path, std::string& error);
 std::optional<MdbTable> ParseTableReply(const std::string& reply, const std::string& path, std::string& error);
+// The MSysQueries rows of stored query `name`, as the child reads them.
+std::optional<std::vector<MdbQueryRow>> ReadQueryDefinition(const std::string& path, const std::string& name,
+                                                            std::string& error);
+std::optional<std::vector<MdbQueryRow>> ParseQueryReply(const std::string& reply, const std::string& path,
+                                                               std::string& error);
 }  // namespace detail
 
 }  // namespace kavro::exchange::mdb

@@ -5,11 +5,13 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsItem>
 #include <QHBoxLayout>
 #include <QLineSeries>
 #include <QLinearGradient>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPolygonF>
 #include <QPrinter>
 #include <QToolBar>
 #include <QToolButton>
@@ -27,7 +29,7 @@ namespace kavro::database {
 using kavro::datasets::ChartPoint;
 using kavro::datasets::ChartSeries;
 
-namespace {
+namespace twykres2_detail {
 
 QToolButton* AddButton(QToolBar* bar, const char* name, const char* text, const char* hint, bool checkable,
                        bool down) {
@@ -41,7 +43,79 @@ QToolButton* AddButton(QToolBar* bar, const char* name, const char* text, const 
     return b;
 }
 
-}  // namespace
+// Bars' fronts in chart coordinates, by set and index.
+std::vector<std::vector<QRectF>> BarFronts(QChart* chart, QBarSeries* bars) {
+    std::vector<std::vector<QRectF>> out;
+    const QList<QBarSet*> sets = bars->barSets();
+    if (sets.isEmpty()) return out;
+    const double width = bars->barWidth() / static_cast<double>(sets.size());
+    for (int k = 0; k < sets.size(); ++k) {
+        auto& fronts = out.emplace_back();
+        for (int i = 0; i < sets[k]->count(); ++i) {
+            const double left = i - bars->barWidth() / 2 + k * width;
+            const QPointF a = chart->mapToPosition(QPointF(left, 0), bars);
+            const QPointF b = chart->mapToPosition(QPointF(left + width, sets[k]->at(i)), bars);
+            fronts.push_back(QRectF(a, b).normalized());
+        }
+    }
+    return out;
+}
+
+// The "3D" look: behind each bar a top and a side face in darker shades of
+// its set's colour, offset up and right; behind each line a ribbon. Drawn
+// from the series' values mapped anew at every paint, so that it follows
+// resizing, pages and printing.
+class DepthItem : public QGraphicsItem {
+public:
+    explicit DepthItem(QChart* chart) : QGraphicsItem(chart), chart_(chart) {
+        // Above the plot's background and grid, below the series.
+        setZValue(3.5);
+    }
+    QRectF boundingRect() const override { return chart_->boundingRect(); }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        p->save();
+        p->setClipRect(chart_->plotArea().adjusted(0, -kMaxDepth, kMaxDepth, 0));
+        p->setPen(Qt::NoPen);
+        for (QAbstractSeries* s : chart_->series()) {
+            if (auto* bars = qobject_cast<QBarSeries*>(s)) {
+                const auto fronts = BarFronts(chart_, bars);
+                const QList<QBarSet*> sets = bars->barSets();
+                for (std::size_t k = 0; k < fronts.size(); ++k) {
+                    const QColor c = sets[static_cast<int>(k)]->color();
+                    for (const QRectF& r : fronts[k]) {
+                        const double d = std::min(kMaxDepth, r.width() * 0.5);
+                        const QPointF up(d, -d);
+                        p->setBrush(c.darker(130));
+                        p->drawPolygon(QPolygonF({r.topLeft(), r.topRight(), r.topRight() + up, r.topLeft() + up}));
+                        p->setBrush(c.darker(170));
+                        p->drawPolygon(
+                            QPolygonF({r.topRight(), r.bottomRight(), r.bottomRight() + up, r.topRight() + up}));
+                    }
+                }
+            } else if (auto* line = qobject_cast<QLineSeries*>(s)) {
+                const QPointF up(kLineDepth, -kLineDepth);
+                p->setBrush(line->color().darker(150));
+                const QList<QPointF> points = line->points();
+                for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+                    const QPointF a = chart_->mapToPosition(points[i], line);
+                    const QPointF b = chart_->mapToPosition(points[i + 1], line);
+                    p->drawPolygon(QPolygonF({a, b, b + up, a + up}));
+                }
+            }
+        }
+        p->restore();
+    }
+
+    static constexpr double kMaxDepth = 14;
+    static constexpr double kLineDepth = 10;
+
+private:
+    QChart* chart_;
+};
+
+}  // namespace twykres2_detail
+
+using namespace twykres2_detail;
 
 Twykres2_dlg::Twykres2_dlg(const kavro::datasets::ChartRequest& request, const std::string& setPath, QWidget* parent)
     : QDialog(parent), request_(request), setPath_(setPath) {
@@ -52,8 +126,6 @@ Twykres2_dlg::Twykres2_dlg(const kavro::datasets::ChartRequest& request, const s
     auto* bar = new QToolBar(this);
     SpeedButton1 = AddButton(bar, "SpeedButton1", "Drukuj", "Drukuj wykres", false, false);
     btn_3d = AddButton(bar, "btn_3d", "3D", "3D", true, true);
-    // The chart pack draws plane charts only.
-    btn_3d->setEnabled(false);
     SpeedButton3 = AddButton(bar, "SpeedButton3", "<", "Poprzednie dane", false, false);
     SpeedButton4 = AddButton(bar, "SpeedButton4", ">", "Następne dane", false, false);
     btn_tlo = AddButton(bar, "btn_tlo", "Tło", "Tło", true, true);
@@ -65,6 +137,9 @@ Twykres2_dlg::Twykres2_dlg(const kavro::datasets::ChartRequest& request, const s
     view_->setObjectName("Chart1");
     view_->setRenderHint(QPainter::Antialiasing);
     layout->addWidget(view_, 1);
+    depth_ = new DepthItem(Chart());
+    connect(btn_3d, &QToolButton::toggled, this, [this](bool on) { depth_->setVisible(on); });
+    connect(Chart(), &QChart::plotAreaChanged, this, [this] { depth_->update(); });
 
     QString title = q(request_.Title);
     if (!request_.Object.empty()) title += q("\nObiekt: ") + q(request_.Object);
@@ -191,6 +266,20 @@ void Twykres2_dlg::showPage() {
     SpeedButton3->setEnabled(page_ > 0);
     SpeedButton4->setEnabled(page_ + 1 < Pages());
     applySwitches();
+    depth_->update();
+}
+
+QRectF Twykres2_dlg::BarRect(int set, int index) const {
+    for (QAbstractSeries* s : Chart()->series())
+        if (auto* bars = qobject_cast<QBarSeries*>(s)) {
+            const auto fronts = BarFronts(Chart(), bars);
+            if (set < 0 || static_cast<std::size_t>(set) >= fronts.size() || index < 0 ||
+                static_cast<std::size_t>(index) >= fronts[static_cast<std::size_t>(set)].size())
+                return {};
+            const QRectF r = fronts[static_cast<std::size_t>(set)][static_cast<std::size_t>(index)];
+            return view_->mapFromScene(Chart()->mapToScene(r)).boundingRect();
+        }
+    return {};
 }
 
 void Twykres2_dlg::applySwitches() {

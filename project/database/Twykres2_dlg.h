@@ -2,12 +2,14 @@
 // "Wykres": the chart of a request over a layer's data set, with its pages,
 // background, grid and value-label switches, and printing in landscape.
 #include <QDialog>
+#include <QRectF>
 #include <string>
 
 #include "core/datasets/datasetchart.h"
 
 class QChart;
 class QChartView;
+class QGraphicsItem;
 class QPrinter;
 class QToolButton;
 
@@ -29,6 +31,10 @@ public:
     int Pages() const;
     const kavro::datasets::ChartData& Data() const { return data_; }
     QChart* Chart() const;
+    // The depth faces behind the bars and lines ("3D"), and a bar's front in
+    // the view's coordinates (set, index on the page).
+    const QGraphicsItem* Depth() const { return depth_; }
+    QRectF BarRect(int set, int index) const;
 
     QToolButton* SpeedButton1 = nullptr;  // print
     QToolButton* btn_3d = nullptr;
@@ -47,6 +53,7 @@ private:
     std::string setPath_;
     kavro::datasets::ChartData data_;
     QChartView* view_ = nullptr;
+    QGraphicsItem* depth_ = nullptr;
     int page_ = 0;
     double low_ = 0, high_ = 1;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "exchange/mdb/mdbquery.h"
 #include "exchange/mdb/mdbreader.h"
 
 using namespace kavro::exchange::mdb;
@@ -25,6 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& row : table->Rows)
             if (row.size() != table->Fields.size()) std::abort();
         if (!table->Fields.empty() && table->Rows.size() > size) std::abort();
+    } else if (error.empty()) {
+        std::abort();
+    }
+    error.clear();
+    if (const auto rows = detail::ParseQueryReply(reply, "f.mdb", error)) {
+        std::size_t bytes = 0;
+        for (const auto& r : *rows) bytes += r.Name1.size() + r.Name2.size() + r.Expression.size() + 17;
+        if (bytes > size) std::abort();
     } else if (error.empty()) {
         std::abort();
     }

@@ -118,7 +118,7 @@ TEST(MdbReader, TheJackcessValues) {
 TEST(MdbReader, QueriesMissingTablesAndDamagedFilesAreRefused) {
     std::string error;
     EXPECT_FALSE(ReadMdbTable(Data("queryTestV2000.mdb"), "SelectQuery", error));
-    EXPECT_EQ(error, "Zapytania bazy Access nie mogą być otwierane: SelectQuery");
+    EXPECT_EQ(error, "Zapytanie SelectQuery (wybierające) nie jest prostym zapytaniem wybierającym z jednej tabeli");
     EXPECT_FALSE(ReadMdbTable(Data("testV1997.mdb"), "Brak", error));
     EXPECT_EQ(error, "Baza Access nie ma tabeli Brak");
     const std::string scratch = std::string(KAVRO_TEST_BINARY_DIR) + "/mdbreader";

@@ -12,7 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
+#include <QChartView>
+#include <QImage>
+#include <QLineSeries>
+#include <QPainter>
 #include <QCheckBox>
 #include <QPrinter>
 #include <QProcess>
@@ -33,6 +39,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "compute/terrain/window/TGLVisir_frm.h"
 #include "compute/terrain/window/Trys3d_dlg.h"
@@ -628,6 +635,111 @@ TEST_F(ChartTest, TheChartPrintsOnOneLandscapePage) {
     } else {
         ADD_FAILURE() << "pdfinfo (poppler-utils) did not run";
     }
+}
+
+// "3D" is down at start: just above-right of a bar the darker shade of its
+// set's colour; up, the chart's background there, as beside the bar; a
+// click brings the depth back. The line chart's ribbons likewise.
+TEST_F(ChartTest, The3DSwitchGivesBarsAndLinesDepth) {
+    kavro::datasets::ChartRequest r;
+    r.Columns = {"a"};
+    r.RowsPerPage = 5;
+    kavro::database::Twykres2_dlg w(r, setFile(1));
+    w.resize(800, 560);
+    w.show();
+    // No grid lines or value labels across the probed pixels.
+    w.btn_siatka->click();
+    w.btn_labelki->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.btn_3d->isEnabled());
+    ASSERT_TRUE(w.btn_3d->isChecked());
+    auto* view = w.findChild<QChartView*>("Chart1");
+    ASSERT_NE(view, nullptr);
+    const QRectF bar = w.BarRect(0, 2);
+    ASSERT_GT(bar.width(), 20);
+    ASSERT_GT(bar.height(), 20);
+    auto* set = qobject_cast<QBarSeries*>(w.Chart()->series().at(0))->barSets().at(0);
+    const QColor face = set->color();
+    const QPoint above(qRound(bar.right() - bar.width() / 4), qRound(bar.top() - 4));
+    const QPoint side(qRound(bar.right() + 4), qRound(bar.center().y()));
+    const QPoint beside(qRound(bar.left() - 4), qRound(bar.top() - 4));
+    const auto darker = [&](QColor c) {
+        return c.lightness() < face.lightness() - 20 && std::abs(c.hslHue() - face.hslHue()) <= 12;
+    };
+    const auto shot = [&] { return view->grab().toImage(); };
+    QImage on = shot();
+    EXPECT_TRUE(darker(on.pixelColor(above))) << on.pixelColor(above).name().toStdString() << " / " << face.name().toStdString();
+    EXPECT_TRUE(darker(on.pixelColor(side))) << on.pixelColor(side).name().toStdString();
+    EXPECT_EQ(on.pixelColor(bar.center().toPoint()), face) << "the front is left as it is";
+
+    w.btn_3d->click();
+    EXPECT_FALSE(w.btn_3d->isChecked());
+    QApplication::processEvents();
+    const QImage off = shot();
+    EXPECT_EQ(off.pixelColor(above), off.pixelColor(beside)) << "background";
+    EXPECT_EQ(off.pixelColor(side).rgb(), off.pixelColor(QPoint(side.x() + 2, side.y())).rgb());
+    EXPECT_FALSE(darker(off.pixelColor(side)));
+
+    w.btn_3d->click();
+    QApplication::processEvents();
+    on = shot();
+    EXPECT_TRUE(darker(on.pixelColor(above)));
+
+    // Printed as shown.
+    QImage printed(view->size(), QImage::Format_ARGB32);
+    printed.fill(Qt::white);
+    {
+        QPainter p(&printed);
+        view->render(&p);
+    }
+    EXPECT_TRUE(darker(printed.pixelColor(above)));
+
+    // Two sets side by side: each bar's faces in its own set's shade.
+    kavro::datasets::ChartRequest two = r;
+    two.Columns = {"a", "b"};
+    kavro::database::Twykres2_dlg tw(two, setFile(1));
+    tw.resize(800, 560);
+    tw.show();
+    tw.btn_siatka->click();
+    tw.btn_labelki->click();
+    QApplication::processEvents();
+    const QImage both = tw.findChild<QChartView*>("Chart1")->grab().toImage();
+    const QList<QBarSet*> sets = qobject_cast<QBarSeries*>(tw.Chart()->series().at(0))->barSets();
+    for (int k = 0; k < 2; ++k) {
+        const QRectF front = tw.BarRect(k, 2);
+        ASSERT_GT(front.height(), 10) << k;
+        const QColor c = sets.at(k)->color();
+        EXPECT_EQ(both.pixelColor(front.center().toPoint()), c) << k;
+        const QColor top = both.pixelColor(QPoint(qRound(front.right() - front.width() / 4), qRound(front.top() - 3)));
+        EXPECT_LT(top.lightness(), c.lightness() - 15) << k;
+        EXPECT_LE(std::abs(top.hslHue() - c.hslHue()), 12) << k;
+    }
+
+    // An object's line: its ribbon runs above-right of the line.
+    kavro::datasets::ChartRequest l;
+    l.Columns = {"a"};
+    l.Object = "K";
+    l.Line = true;
+    kavro::database::Twykres2_dlg lw(l, setFile(1));
+    lw.resize(800, 560);
+    lw.show();
+    lw.btn_siatka->click();
+    lw.btn_labelki->click();
+    QApplication::processEvents();
+    auto* line = qobject_cast<QLineSeries*>(lw.Chart()->series().at(0));
+    ASSERT_NE(line, nullptr);
+    ASSERT_GE(line->count(), 2);
+    auto* lview = lw.findChild<QChartView*>("Chart1");
+    const QPointF a = lw.Chart()->mapToPosition(line->at(0), line), b = lw.Chart()->mapToPosition(line->at(1), line);
+    const QPoint ribbon = lview->mapFromScene(lw.Chart()->mapToScene((a + b) / 2 + QPointF(4, -5)));
+    const QColor lineColour = line->color();
+    const auto shade = [&](QColor c) {
+        return c.lightness() < lineColour.lightness() - 20 && std::abs(c.hslHue() - lineColour.hslHue()) <= 12;
+    };
+    EXPECT_TRUE(shade(lview->grab().toImage().pixelColor(ribbon)));
+    lw.btn_3d->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(shade(lview->grab().toImage().pixelColor(ribbon)));
 }
 
 // The toolbar holds its fifteen speed buttons as images with their captions
@@ -1343,6 +1455,32 @@ TEST_F(AccessLinkTest, AnAccessTableAsALinkFrame) {
     const TIniFile ini(kavro::database::LinkFilePath(t().MapFolder(), 2));
     EXPECT_EQ(ini.ReadString("bazy", "databasename0", ""), mdb());
     EXPECT_EQ(ini.ReadString("bazy", "filename0", ""), "Table1");
+}
+
+// The Access panel lists the stored queries after the tables: a plain select
+// over one table (the fixture's DeleteQuery made one) shows its columns as a
+// table does; any other query is refused by name.
+TEST_F(AccessLinkTest, APlainSelectQueryOpensLikeATable) {
+    std::ifstream in(std::string(KAVRO_SOURCE_DIR) + "/exchange/mdb/tests/data/queryTestV2000.mdb", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string row("\x0c\x00\x00\x80\x01\x05\x00", 7);  // its type row: ObjectId, Attribute 1, Flag 5
+    const std::size_t at = bytes.find(row);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 5] = 1;
+    const std::string file = root_ + "/zapytania.mdb";
+    std::ofstream(file, std::ios::binary) << bytes;
+    kavro::database::Tfrmpolaaccess d(file, {"Numer_dzialki"});
+    ASSERT_EQ(d.lista->count(), 3 + 9);
+    EXPECT_EQ(d.lista->item(3)->text().toStdString(), "SelectQuery");
+    pick(d.lista, "DeleteQuery");
+    std::vector<std::string> columns;
+    for (int i = 0; i < d.listapol->count(); ++i) columns.push_back(d.listapol->item(i)->text().toStdString());
+    EXPECT_EQ(columns, (std::vector<std::string>{"col1", "col2", "col3"}));
+    EXPECT_TRUE(messages().empty());
+    pick(d.lista, "SelectQuery");
+    EXPECT_EQ(d.listapol->count(), 0);
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "Zapytanie SelectQuery (wybierające) nie jest prostym zapytaniem wybierającym z jednej tabeli"}));
 }
 
 TEST_F(AccessLinkTest, TheAccessPanelFollowsFiltersAndIsReleased) {
