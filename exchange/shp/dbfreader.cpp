@@ -1,4 +1,5 @@
 #include "exchange/shp/dbfreader.h"
+#include "exchange/shp/shpsupport.h"
 
 #include <shapefil.h>
 
@@ -48,7 +49,8 @@ std::string trimmed(std::string s) {
 
 bool ReadDbfFile(const std::string& path, DbfTable& out, std::size_t maxRecords) {
     out = {};
-    DBFHandle d = DBFOpen(path.c_str(), "rb");
+    SAHooks hooks = MemoryFileHooks();
+    DBFHandle d = DBFOpenLL(path.c_str(), "rb", &hooks);
     if (!d) return false;
     const TextCode cp = codePageOf(DBFGetCodePage(d));
     const int nf = DBFGetFieldCount(d);

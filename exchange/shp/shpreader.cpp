@@ -72,7 +72,8 @@ std::string valueText(const DbfField& f, const DbfValue& v) {
 
 bool ReadShapefile(const std::string& fileName, ShpContents& out, std::string& error) {
     out = {};
-    SHPHandle h = SHPOpen(fileName.c_str(), "rb");
+    SAHooks hooks = MemoryFileHooks();
+    SHPHandle h = SHPOpenLL(fileName.c_str(), "rb", &hooks);
     if (!h) {
         error = "Błąd w pliku SHP!";
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 // Internal to exchange/shp.
+#include <shapefil.h>
+
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,12 @@ inline std::string IndexOrEmpty(const kavro::db::Table& t, std::string_view name
         }
     return {};
 }
+
+// Shapelib's file hooks over a copy in memory: a file opened for reading is
+// read whole (regular files only), one opened for writing is written out
+// whole when closed. Shapelib seeks before every record, and through stdio
+// each seek costs a system call.
+SAHooks MemoryFileHooks();
 
 // `value` rounded as RoundToDecimals rounds it (the nearest number of
 // `decimals` decimals, ties to even, read back), without printing it where

@@ -105,13 +105,16 @@ SAFile memOpen(const char* name, const char* access) {
     return reinterpret_cast<SAFile>(f.release());
 }
 
+// As fread: the bytes there are, a last item only in part (shapelib reads a
+// .cpg as one item of its buffer's size), and the count of whole items.
 SAOffset memRead(void* p, SAOffset size, SAOffset count, SAFile file) {
     MemFile* f = memFile(file);
-    if (size == 0 || f->pos >= f->data.size()) return 0;
-    const SAOffset n = std::min<SAOffset>(count, (f->data.size() - f->pos) / size);
-    std::memcpy(p, f->data.data() + f->pos, n * size);
-    f->pos += n * size;
-    return n;
+    if (size == 0 || count == 0 || f->pos >= f->data.size()) return 0;
+    const std::size_t left = f->data.size() - f->pos;
+    const std::size_t bytes = count > left / size ? left : size * count;
+    std::memcpy(p, f->data.data() + f->pos, bytes);
+    f->pos += bytes;
+    return bytes / size;
 }
 
 SAOffset memWrite(void* p, SAOffset size, SAOffset count, SAFile file) {
@@ -146,7 +149,9 @@ int memClose(SAFile file) {
     return ok ? 0 : -1;
 }
 
-SAHooks memHooks() {
+}  // namespace
+
+SAHooks MemoryFileHooks() {
     SAHooks h;
     SASetupDefaultHooks(&h);
     h.FOpen = memOpen;
@@ -158,6 +163,10 @@ SAHooks memHooks() {
     h.FClose = memClose;
     return h;
 }
+
+namespace {
+
+SAHooks memHooks() { return MemoryFileHooks(); }
 
 std::string withoutShpExtension(const std::string& name) {
     if (name.size() > 4) {

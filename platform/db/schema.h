@@ -54,6 +54,11 @@ public:
     // The order of "" : the primary index, or the row id.
     const IndexInfo& defaultOrder() const { return primary >= 0 ? indexes[primary] : natural; }
 
+    bool hasDateField() const {
+        for (const FieldDef& f : fields)
+            if (f.type == FieldType::Date) return true;
+        return false;
+    }
     // SQL text of an order column, with its collation.
     std::string orderExpr(const OrderCol& c) const;
     // Column definition in CREATE TABLE / ALTER TABLE ADD.

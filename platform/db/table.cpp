@@ -626,6 +626,43 @@ void TableImpl::set(int i, const Value& v) {
     modified_[i] = 1;
 }
 
+void TableImpl::setInteger(int i, std::int64_t v) {
+    checkField(i);
+    const FieldType type = schema->fields[i].type;
+    const bool int32 = type == FieldType::Int32 || type == FieldType::AutoInc;
+    if (state_ == Table::State::Browse || !(int32 || type == FieldType::Int16) ||
+        v < (int32 ? std::numeric_limits<std::int32_t>::min() : -32768) ||
+        v > (int32 ? std::numeric_limits<std::int32_t>::max() : 32767)) {
+        set(i, Value(static_cast<long long>(v)));
+        return;
+    }
+    buf_[i] = Value(static_cast<long long>(v));
+    modified_[i] = 1;
+}
+
+void TableImpl::setFloat(int i, double v) {
+    checkField(i);
+    if (state_ == Table::State::Browse || schema->fields[i].type != FieldType::Float || std::isnan(v)) {
+        set(i, Value(v));
+        return;
+    }
+    buf_[i] = Value(v);
+    modified_[i] = 1;
+}
+
+void TableImpl::setText(int i, std::string_view v) {
+    checkField(i);
+    const FieldDef& f = schema->fields[i];
+    // No more bytes than the field has characters: nothing to cut.
+    if (state_ == Table::State::Browse ||
+        !(f.type == FieldType::Memo || (f.type == FieldType::Text && v.size() <= static_cast<std::size_t>(f.size)))) {
+        set(i, Value(v));
+        return;
+    }
+    buf_[i] = Value(v);
+    modified_[i] = 1;
+}
+
 void TableImpl::setIndex(std::string_view name) {
     checkBrowse();
     sync();
@@ -934,6 +971,28 @@ void TableImpl::post() {
     placeWritten(std::move(r));
 }
 
+namespace {
+
+// The CHECK constraints of the connection's tables not evaluated while it
+// lives, for rows whose values are known to keep them.
+class CheckConstraintsOff {
+public:
+    CheckConstraintsOff(sqlite3* db, bool on) : db_(on ? db : nullptr) {
+        if (db_ && sqlite3_exec(db_, "PRAGMA ignore_check_constraints = 1", nullptr, nullptr, nullptr) != SQLITE_OK)
+            db_ = nullptr;
+    }
+    ~CheckConstraintsOff() {
+        if (db_) sqlite3_exec(db_, "PRAGMA ignore_check_constraints = 0", nullptr, nullptr, nullptr);
+    }
+    CheckConstraintsOff(const CheckConstraintsOff&) = delete;
+    CheckConstraintsOff& operator=(const CheckConstraintsOff&) = delete;
+
+private:
+    sqlite3* db_;
+};
+
+}  // namespace
+
 void TableImpl::appendRows(int count, const std::function<void(int)>& fill) {
     checkBrowse();
     checkWritable();
@@ -974,6 +1033,10 @@ void TableImpl::appendRows(int count, const std::function<void(int)>& fill) {
     bool sqlGiven = false;
     const auto rowCount = static_cast<std::size_t>(count);
     const auto width = static_cast<std::size_t>(n);
+    // Every value went through coerce(), which keeps the columns' CHECK
+    // constraints (integer ranges, 0 or 1, text length); those of dates are
+    // left to SQLite.
+    const CheckConstraintsOff unchecked(db, !schema->hasDateField());
     for (std::size_t first = 0; first < rowCount;) {
         const bool given = withId[first];
         std::size_t end = first + 1;
@@ -1432,9 +1495,9 @@ Date Field::asDate() const {
     return d;
 }
 
-void Field::setInteger(std::int64_t v) { t_->set(index_, Value(static_cast<long long>(v))); }
-void Field::setFloat(double v) { t_->set(index_, Value(v)); }
-void Field::setString(std::string_view v) { t_->set(index_, Value(v)); }
+void Field::setInteger(std::int64_t v) { t_->setInteger(index_, v); }
+void Field::setFloat(double v) { t_->setFloat(index_, v); }
+void Field::setString(std::string_view v) { t_->setText(index_, v); }
 void Field::setBool(bool v) { t_->set(index_, Value(v)); }
 void Field::setDate(const Date& d) {
     if (!d.isValid()) throw DbError(K::Conversion, msg::conversion(name()), d.toString());

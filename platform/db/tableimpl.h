@@ -35,6 +35,11 @@ public:
     // Reading and writing values of the current (or edited) row.
     const Value& get(int field);
     void set(int field, const Value& v);
+    // The same for a value of that kind, without a Value made for it where
+    // the field takes it as it is.
+    void setInteger(int field, std::int64_t v);
+    void setFloat(int field, double v);
+    void setText(int field, std::string_view v);
     Field field(int i) { return Field(this, i); }
     void checkField(int i) const;
 

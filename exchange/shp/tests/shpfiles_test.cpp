@@ -20,6 +20,7 @@
 #include "core/edits/importlayers.h"
 #include "core/edits/pointhooks.h"
 #include "core/pointstore/pointstore.h"
+#include "exchange/shp/dbfreader.h"
 #include "exchange/shp/shpsupport.h"
 
 namespace shp_test {
@@ -593,6 +594,31 @@ TEST_F(ShpTest, UnreadableFileIsRefused) {
     const ShpImportResult r = ImportShapefile(t(), out_ + "/bad.shp", "Warstwa 1", session_);
     EXPECT_FALSE(r.Imported);
     EXPECT_EQ(r.Error, "Błąd w pliku SHP!");
+}
+
+// The code page of a DBF: the text of its .cpg file, else the language
+// byte of its header; read whole from memory, the short .cpg still counts.
+TEST_F(ShpTest, DbfTextIsDecodedByTheCodePageItDeclares) {
+    fs::create_directories(out_);
+    struct Case {
+        const char* declared;  // as DBFCreateEx takes it
+        const char* bytes;     // "Mała" in that code page
+    };
+    const Case cases[] = {{"UTF-8", "Ma\xc5\x82" "a"}, {"852", "Ma\x88" "a"}, {"LDID/200", "Ma\xb3" "a"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declared);
+        const std::string base = out_ + "/cp" + std::to_string(n++);
+        DBFHandle d = DBFCreateEx(base.c_str(), c.declared);
+        ASSERT_NE(d, nullptr);
+        DBFAddField(d, "NAZWA", FTString, 20, 0);
+        DBFWriteStringAttribute(d, 0, 0, c.bytes);
+        DBFClose(d);
+        DbfTable table;
+        ASSERT_TRUE(ReadDbfFile(base + ".dbf", table, 10));
+        ASSERT_EQ(table.Records.size(), 1u);
+        EXPECT_EQ(table.Records[0][0].Text, "Mała");
+    }
 }
 
 TEST_F(ShpTest, EnsureImportLayerMakesTheLayerOnce) {

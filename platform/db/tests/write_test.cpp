@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 #include <limits>
 
 #include "platform/db/tests/testutil.h"
@@ -119,6 +122,96 @@ TEST(Write, RefusesValuesThatDoNotFit) {
     t.field("need").setInteger(0);
     t.post();
     EXPECT_EQ(t.recordCount(), 1);
+}
+
+// setInteger, setFloat and setString take what setValue takes of the same
+// value, or refuse it alike: ranges at their ends, texts cut by characters
+// (a field of 5 holds 5 two-byte letters), values of another type
+// converted. Appended many at a time into a file, the rows read back the same.
+TEST(Write, TypedSettersTakeWhatSetValueTakes) {
+    enum class By { Integer, Float, String };
+    struct Case {
+        const char* field;
+        By by;
+        long long integer;
+        double number;
+        const char* text;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"s16", By::Integer, 32767, 0, ""},         {"s16", By::Integer, -32768, 0, ""},
+        {"s16", By::Integer, 32768, 0, ""},         {"s16", By::Integer, -32769, 0, ""},
+        {"s32", By::Integer, 2147483647LL, 0, ""},  {"s32", By::Integer, -2147483648LL, 0, ""},
+        {"s32", By::Integer, 2147483648LL, 0, ""},  {"Id", By::Integer, 2147483648LL, 0, ""},
+        {"f", By::Integer, 7, 0, ""},               {"ok", By::Integer, 2, 0, ""},
+        {"t", By::Integer, 1234567, 0, ""},         {"f", By::Float, 0, -0.0, ""},
+        {"f", By::Float, 0, 1e300, ""},             {"f", By::Float, 0, nan, ""},
+        {"s32", By::Float, 0, 2.5, ""},             {"t", By::Float, 0, 0.125, ""},
+        {"t", By::String, 0, 0, "abcde"},           {"t", By::String, 0, 0, "abcdef"},
+        {"t", By::String, 0, 0, "\xc4\x85\xc4\x99\xc5\x9b\xc4\x87\xc5\xbc\xc5\xba"},
+        {"t", By::String, 0, 0, ""},                {"m", By::String, 0, 0, "a longer memo text"},
+        {"s16", By::String, 0, 0, " 12 "},          {"s16", By::String, 0, 0, "x"},
+        {"f", By::String, 0, 0, "-2.5e3"},          {"ok", By::String, 0, 0, "True"},
+        {"d", By::String, 0, 0, "2024-02-29"},      {"d", By::String, 0, 0, "2023-02-29"},
+    };
+    const auto valueOf = [](const Case& c) {
+        return c.by == By::Integer ? Value(c.integer) : c.by == By::Float ? Value(c.number) : Value(c.text);
+    };
+    const auto typed = [](Field f, const Case& c) {
+        if (c.by == By::Integer) f.setInteger(c.integer);
+        else if (c.by == By::Float) f.setFloat(c.number);
+        else f.setString(c.text);
+    };
+    // What a field holds after the setter, or the kind of error it threw.
+    const auto outcome = [](Table& t, const Case& c, const std::function<void(Field)>& set) {
+        try {
+            set(t.field(c.field));
+        } catch (const DbError& e) {
+            return "error " + std::to_string(static_cast<int>(e.kind()));
+        }
+        const Field f = t.field(c.field);
+        return f.isNull() ? std::string("blank") : f.value().asString() + " kind " + std::to_string(static_cast<int>(f.value().kind()));
+    };
+    Table byValue = Table::createInMemory(allTypes()), byType = Table::createInMemory(allTypes());
+    byValue.append();
+    byType.append();
+    std::vector<const Case*> taken;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(&c - cases));
+        const std::string expected = outcome(byValue, c, [&](Field f) { f.setValue(valueOf(c)); });
+        EXPECT_EQ(outcome(byType, c, [&](Field f) { typed(f, c); }), expected);
+        if (expected.rfind("error", 0) != 0) taken.push_back(&c);
+    }
+    byValue.cancel();
+    byType.cancel();
+    // The cases taken, a row each, through appendRows into a file and row by
+    // row through setValue.
+    TempDir dir;
+    createTable(dir / "typed.db", allTypes());
+    createTable(dir / "value.db", allTypes());
+    Table a = Table::open(dir / "typed.db"), b = Table::open(dir / "value.db");
+    a.appendRows(static_cast<int>(taken.size()), [&](int k) {
+        typed(a.field(taken[static_cast<std::size_t>(k)]->field), *taken[static_cast<std::size_t>(k)]);
+        a.field("need").setInteger(k);
+    });
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        b.append();
+        b.field(taken[k]->field).setValue(valueOf(*taken[k]));
+        b.field("need").setInteger(static_cast<long long>(k));
+        b.post();
+    }
+    const auto rows = [](Table& t) {
+        std::string out;
+        t.setIndex("");
+        for (t.first(); !t.eof(); t.next()) {
+            for (int i = 0; i < t.fieldCount(); ++i)
+                out += (t.field(i).isNull() ? "-" : t.field(i).value().asString()) + "|";
+            out += "\n";
+        }
+        return out;
+    };
+    EXPECT_EQ(rows(a), rows(b));
+    EXPECT_EQ(a.recordCount(), static_cast<std::int64_t>(taken.size()));
 }
 
 TEST(Write, PrimaryKeyViolationKeepsTheEdit) {
