@@ -2,13 +2,20 @@
 // SANE with only its test backend, configured from a test.conf of the test's
 // own (data/test.conf with the lines a test changes).
 #include <dlfcn.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sane/sane.h>
 #include <stdlib.h>
 
 #include <QImage>
 #include <QString>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -74,6 +81,56 @@ inline void configureSaneTestBackend(const std::map<std::string, std::string>& c
 // AddressSanitizer that leaves the allocator locked and the process hangs.
 // Those cases run in the other builds only.
 inline bool saneStatusCasesHang() { return kSanitized; }
+
+// Runs `work` in a child process and gives what it returned. The test
+// backend's killed reader thread can leave the allocator locked (see above)
+// for the rest of the process, so each transfer that ends in a status gets
+// a process of its own; a child that does not end within `seconds` is
+// killed and the work tried again, at most `attempts` times in all.
+inline std::optional<std::string> runInChild(const std::function<std::string()>& work, int attempts = 3,
+                                             int seconds = 10) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        int fds[2];
+        if (::pipe(fds) != 0) return std::nullopt;
+        const pid_t pid = ::fork();
+        if (pid < 0) return std::nullopt;
+        if (pid == 0) {
+            ::close(fds[0]);
+            const std::string out = work();
+            std::size_t done = 0;
+            while (done < out.size()) {
+                const ssize_t n = ::write(fds[1], out.data() + done, out.size() - done);
+                if (n <= 0) break;
+                done += static_cast<std::size_t>(n);
+            }
+            ::_exit(done == out.size() ? 0 : 1);
+        }
+        ::close(fds[1]);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        int status = 0;
+        bool ended = false;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                ended = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ::close(fds[0]);
+            continue;
+        }
+        std::string out;
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+        ::close(fds[0]);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return out;
+    }
+    return std::nullopt;
+}
 
 class SaneTestBackend : public TempFolderTest {
 protected:

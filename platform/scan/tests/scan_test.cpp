@@ -180,10 +180,16 @@ TEST_F(ScanAcquire, AFailedTransferGivesNoImageAndSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         Configure({{"read-status-code", c.code}});
-        const ScanResult r = Acquire(requestFor(ModeGray, 50));
-        EXPECT_EQ(r.Status, c.status);
-        EXPECT_TRUE(r.Image.isNull());
-        EXPECT_NE(r.Message.find("nie zeskanowano"), std::string::npos) << r.Message;
+        const ScanRequest request = requestFor(ModeGray, 50);
+        // Each transfer in a process of its own: status, image, message.
+        const std::optional<std::string> got = kavro::testing::runInChild([&request] {
+            const ScanResult r = Acquire(request);
+            return std::to_string(static_cast<int>(r.Status)) + (r.Image.isNull() ? " null " : " image ") + r.Message;
+        });
+        ASSERT_TRUE(got.has_value()) << "the transfer did not end";
+        const std::string expected = std::to_string(static_cast<int>(c.status)) + " null ";
+        EXPECT_EQ(got->substr(0, expected.size()), expected) << *got;
+        EXPECT_NE(got->find("nie zeskanowano"), std::string::npos) << *got;
     }
     ScanRequest missing;
     missing.Device = "test:9";
