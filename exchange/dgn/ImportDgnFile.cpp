@@ -39,47 +39,17 @@ public:
 
 bool RunDgnImportWithProgress(QWidget* parent, const std::string& path, Ttabele& table,
                               const std::array<std::uint32_t, 256>& colours, const DgnChooser& choose) {
-    if (!table.IsOpen() || !table.HasMapTables()) {
-        kavro::ui::showError("Tabela " + table.TableName() + " nie ma mapy");
-        return false;
-    }
-    std::string bytes;
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            kavro::ui::showError("Nie można otworzyć pliku " + path);
-            return false;
-        }
-        std::ostringstream s;
-        s << in.rdbuf();
-        if (in.bad()) {
-            kavro::ui::showError("Błąd odczytu pliku " + path);
-            return false;
-        }
-        bytes = std::move(s).str();
-    }
-    const DgnDesign design = ReadDgn(bytes, colours);
-    bytes.clear();
-    bytes.shrink_to_fit();
-    if (!design.error.empty()) {
-        kavro::ui::showError(design.error + ": " + path);
-        return false;
-    }
-    if (design.elements == 0) {
-        kavro::ui::showInformation("Projekt " + path + " nie zawiera elementów do importu");
-        return false;
-    }
-    const std::optional<DgnImportOptions> options = choose(design);
-    if (!options) return false;
+    const std::optional<DgnImportPlan> plan = PrepareDgnImport(path, table, colours, choose);
+    if (!plan) return false;
     DgnImportTotals totals;
     bool stopped = false;
     {
         Tfrmmetdgn progress(parent);
-        const int total = static_cast<int>(design.items.size());
+        const int total = static_cast<int>(plan->design.items.size());
         const WaitCursor wait;
         progress.Start(total);
         try {
-            ImportDgn(table, design, *options, totals, [&](int done) { return progress.Step(done); });
+            ImportDgn(table, plan->design, plan->options, totals, [&](int done) { return progress.Step(done); });
         } catch (const std::exception& e) {
             progress.close();
             kavro::ui::showError(std::string(e.what()) + ". Import przerwany, nic nie zapisano.");
@@ -89,11 +59,7 @@ bool RunDgnImportWithProgress(QWidget* parent, const std::string& path, Ttabele&
         if (!stopped) progress.Step(total);
         progress.Finish();
     }
-    std::string text;
-    for (const std::string& l : DgnTotalsLines(design, totals)) text += (text.empty() ? "" : "\n") + l;
-    if (stopped) text += "\nImport przerwany: zapisano to, co wczytano do chwili przerwania.";
-    if (design.skipped.empty() && totals.outOfRange == 0 && !stopped) kavro::ui::showInformation(text, "Import zakończono");
-    else kavro::ui::showWarning(text, stopped ? "Import przerwany" : "Import zakończono z pominięciami");
+    SayDgnTotals(plan->design, totals, stopped);
     return true;
 }
 

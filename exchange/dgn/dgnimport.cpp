@@ -206,51 +206,64 @@ std::vector<std::string> DgnTotalsLines(const DgnDesign& design, const DgnImport
     return lines;
 }
 
-bool RunDgnImport(const std::string& path, Ttabele& table, const std::array<std::uint32_t, 256>& colours,
-                  const DgnChooser& choose) {
+std::optional<DgnImportPlan> PrepareDgnImport(const std::string& path, Ttabele& table,
+                                              const std::array<std::uint32_t, 256>& colours, const DgnChooser& choose) {
     if (!table.IsOpen() || !table.HasMapTables()) {
         kavro::ui::showError("Tabela " + table.TableName() + " nie ma mapy");
-        return false;
+        return std::nullopt;
     }
     std::string bytes;
     {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             kavro::ui::showError("Nie można otworzyć pliku " + path);
-            return false;
+            return std::nullopt;
         }
         std::ostringstream s;
         s << in.rdbuf();
         if (in.bad()) {
             kavro::ui::showError("Błąd odczytu pliku " + path);
-            return false;
+            return std::nullopt;
         }
         bytes = std::move(s).str();
     }
-    const DgnDesign design = ReadDgn(bytes, colours);
+    DgnImportPlan plan{ReadDgn(bytes, colours), {}};
     bytes.clear();
     bytes.shrink_to_fit();
-    if (!design.error.empty()) {
-        kavro::ui::showError(design.error + ": " + path);
-        return false;
+    if (!plan.design.error.empty()) {
+        kavro::ui::showError(plan.design.error + ": " + path);
+        return std::nullopt;
     }
-    if (design.elements == 0) {
+    if (plan.design.elements == 0) {
         kavro::ui::showInformation("Projekt " + path + " nie zawiera elementów do importu");
-        return false;
+        return std::nullopt;
     }
-    const std::optional<DgnImportOptions> options = choose(design);
-    if (!options) return false;
+    std::optional<DgnImportOptions> options = choose(plan.design);
+    if (!options) return std::nullopt;
+    plan.options = std::move(*options);
+    return plan;
+}
+
+void SayDgnTotals(const DgnDesign& design, const DgnImportTotals& totals, bool stopped) {
+    std::string text;
+    for (const std::string& l : DgnTotalsLines(design, totals)) text += (text.empty() ? "" : "\n") + l;
+    if (stopped) text += "\nImport przerwany: zapisano to, co wczytano do chwili przerwania.";
+    if (design.skipped.empty() && totals.outOfRange == 0 && !stopped) kavro::ui::showInformation(text, "Import zakończono");
+    else kavro::ui::showWarning(text, stopped ? "Import przerwany" : "Import zakończono z pominięciami");
+}
+
+bool RunDgnImport(const std::string& path, Ttabele& table, const std::array<std::uint32_t, 256>& colours,
+                  const DgnChooser& choose) {
+    const std::optional<DgnImportPlan> plan = PrepareDgnImport(path, table, colours, choose);
+    if (!plan) return false;
     DgnImportTotals totals;
     try {
-        ImportDgn(table, design, *options, totals);
+        ImportDgn(table, plan->design, plan->options, totals);
     } catch (const std::exception& e) {
         kavro::ui::showError(std::string(e.what()) + ". Import przerwany, nic nie zapisano.");
         return false;
     }
-    std::string text;
-    for (const std::string& l : DgnTotalsLines(design, totals)) text += (text.empty() ? "" : "\n") + l;
-    if (design.skipped.empty() && totals.outOfRange == 0) kavro::ui::showInformation(text, "Import zakończono");
-    else kavro::ui::showWarning(text, "Import zakończono z pominięciami");
+    SayDgnTotals(plan->design, totals, false);
     return true;
 }
 

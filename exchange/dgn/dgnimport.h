@@ -66,4 +66,15 @@ using DgnChooser = std::function<std::optional<DgnImportOptions>(const DgnDesign
 bool RunDgnImport(const std::string& path, Ttabele& table, const std::array<std::uint32_t, 256>& colours,
                   const DgnChooser& choose);
 
+// The first half of an import: the file read, the design checked and the
+// options chosen; none, with the reason said, where RunDgnImport stops.
+struct DgnImportPlan {
+    DgnDesign design;
+    DgnImportOptions options;
+};
+std::optional<DgnImportPlan> PrepareDgnImport(const std::string& path, Ttabele& table,
+                                              const std::array<std::uint32_t, 256>& colours, const DgnChooser& choose);
+// What was stored, said at the end (`stopped`: broken off by the user).
+void SayDgnTotals(const DgnDesign& design, const DgnImportTotals& totals, bool stopped);
+
 }  // namespace kavro::dgn
