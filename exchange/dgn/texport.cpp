@@ -88,7 +88,14 @@ bool wholeNumber(std::string_view s, int& v) {
     return true;
 }
 
-std::vector<std::string> splitLines(std::string_view t) {
+double angleOf(double x, double y) {
+    const double a = std::atan2(y, x);
+    return a < 0 ? a + 2 * kTurnHalf : a;
+}
+
+}  // namespace texport_detail
+
+std::vector<std::string> TextLineBreaks(std::string_view t) {
     std::vector<std::string> lines(1);
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] == '\r' || t[i] == '\n') {
@@ -100,13 +107,6 @@ std::vector<std::string> splitLines(std::string_view t) {
     }
     return lines;
 }
-
-double angleOf(double x, double y) {
-    const double a = std::atan2(y, x);
-    return a < 0 ? a + 2 * kTurnHalf : a;
-}
-
-}  // namespace texport_detail
 
 using namespace texport_detail;
 
@@ -366,7 +366,7 @@ void tExport::text() {
     const auto [fx, fy] = vertices_[0];
     bool ok = !offPlane_;
     std::string out;
-    const std::vector<std::string> lines = splitLines(text_);
+    const std::vector<std::string> lines = TextLineBreaks(text_);
     for (std::size_t i = 0; i < lines.size() && ok; ++i) {
         const double k = static_cast<double>(i);
         const double ox = fx + std::round(s * p * uor_) * k + std::round(h * s * uor_);

@@ -18,6 +18,10 @@
 
 namespace kavro::dgn {
 
+// The lines of a map text: CR LF, LF or CR end one; an empty text is one
+// empty line.
+std::vector<std::string> TextLineBreaks(std::string_view text);
+
 struct TExportSetup {
     std::string SeedFile;  // <ProgramDir>/dgn/szablon.dgn
     // Map X (north) and Y (east) of the new design's origin.

@@ -43,18 +43,6 @@ double parseNumber(std::string s) {
     return v;
 }
 
-std::vector<std::string> splitLines(const std::string& t) {
-    std::vector<std::string> lines(1);
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '\r' || t[i] == '\n') {
-            if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-            lines.emplace_back();
-        } else {
-            lines.back() += t[i];
-        }
-    }
-    return lines;
-}
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -211,7 +199,7 @@ private:
             return;
         }
         const double a = angleTenths / 10 * M_PI / 180;
-        const std::vector<std::string> lines = splitLines(napis);
+        const std::vector<std::string> lines = kavro::dgn::TextLineBreaks(napis);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].empty()) continue;
             const double d = 1.5 * size * static_cast<double>(i);
