@@ -230,6 +230,8 @@ TfrmImgPref::TfrmImgPref(const ImagePrefsTarget& target, QWidget* parent) : QDia
     } catch (const IniError& e) {
         ui::showError(e.what());
     }
+    // Every page's caption whole, without scroll arrows.
+    Pages->setUsesScrollButtons(false);
     Pages->setCurrentIndex(0);
 }
 
