@@ -135,6 +135,10 @@ std::optional<std::string> QtUi::inputText(const std::string& caption, const std
     dialog.setTextValue(QString::fromStdString(initial));
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Anuluj"));
+    // Wide enough for the text offered (a path, say), within a small screen.
+    const int wanted = dialog.fontMetrics().horizontalAdvance(QString::fromStdString(initial)) + 80;
+    const QSize hint = dialog.sizeHint();
+    dialog.resize(std::clamp(wanted, hint.width(), 900), hint.height());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue().toStdString();
 }
