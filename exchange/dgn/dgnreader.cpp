@@ -202,7 +202,9 @@ private:
                 DgnItem it = header(e, type == 4 ? DgnKind::LineString : type == 6 ? DgnKind::Shape : DgnKind::Curve);
                 it.points.reserve(count);
                 for (std::size_t i = 0; i < count; ++i) it.points.push_back(vertex(e + 38 + i * vb));
-                if (it.kind == DgnKind::Shape && (e[0] & 0x80) == 0) {
+                // A component of a complex shape is checked with the whole; one
+                // met outside a complex element is a shape of its own.
+                if (it.kind == DgnKind::Shape && !(complex_ && (e[0] & 0x80) != 0)) {
                     if (it.points.size() > 1 && it.points.back().x == it.points.front().x &&
                         it.points.back().y == it.points.front().y)
                         it.points.pop_back();

@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::vector<AzimuthRecord> back = ReadAzimuthTaskFile(path);
     if (FilledAzimuthRecords(back) != FilledAzimuthRecords(records)) std::abort();
-    for (std::size_t i = 0; i < records.size() && i < back.size(); ++i)
+    // The file keeps the records up to the first without coordinates.
+    const std::size_t kept = static_cast<std::size_t>(FilledAzimuthRecords(records));
+    for (std::size_t i = 0; i < kept && i < back.size(); ++i)
         if (back[i].point1.number != records[i].point1.number || back[i].point2.code != records[i].point2.code)
             std::abort();
     std::remove(path.c_str());
