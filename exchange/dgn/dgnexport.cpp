@@ -72,7 +72,9 @@ public:
 
     DgnExportResult run(const std::string& path) {
         const MapExtent e = t_.GetMapExtent();
-        writer_ = std::make_unique<DgnWriter>(o_.uorPerSubUnit, (e.MinY + e.MaxY) / 2, (e.MinX + e.MaxX) / 2);
+        const double east = o_.hasOffsets ? -o_.offsetX : (e.MinY + e.MaxY) / 2;
+        const double north = o_.hasOffsets ? -o_.offsetY : (e.MinX + e.MaxX) / 2;
+        writer_ = std::make_unique<DgnWriter>(o_.uorPerSubUnit, east, north);
         if (!writer_->begin(o_.seed, r_.error)) return r_;
         layers();
         // First only look for what is off the plane.
@@ -322,6 +324,7 @@ private:
 
     int fontCode(const std::string& font) {
         const std::string name = DgnNormaliseFont(font);
+        if (o_.fonts) return DgnFontListCode(*o_.fonts, name);
         auto it = fonts_.find(name);
         if (it == fonts_.end()) it = fonts_.emplace(name, DgnFontCode(o_.fontSettings, name)).first;
         return it->second;

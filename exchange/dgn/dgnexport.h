@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/dgn/dgnsettings.h"
+
 class Ttabele;
 
 namespace kavro::dgn {
@@ -26,6 +28,14 @@ struct DgnExportOptions {
     // bin/exp_ms.ini: [czcionki] a font code per normalised font name (bits
     // 0-7 the font number, 8-15 the width percentage - 35); empty: defaults.
     std::string fontSettings;
+    // The fonts of the map's texts with their codes (the options form's
+    // list); when set, fontSettings is not read and a font missing from it
+    // is font 127 at 100 %.
+    const DgnFontList* fonts = nullptr;
+    // The origin offsets (offsetX added to map Y, offsetY to map X); by
+    // default the map extent's centre.
+    bool hasOffsets = false;
+    double offsetX = 0, offsetY = 0;
     int uorPerSubUnit = 10;
     // Leave out what lies off the plane and write the rest; otherwise
     // write nothing when anything does.

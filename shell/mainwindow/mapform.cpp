@@ -728,7 +728,8 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
         }
         case CommandId::Microstationv21:
             kavro::dgn::ExportDgnFile(this, content_->Controller().Table(), ProgramBinFile("wzor.dgn"), ProgramBinFile("color.tbl"),
-                                      GlobalOptions && GlobalOptions->DarkBackground, ProgramBinFile("exp_ms.ini"));
+                                      GlobalOptions && GlobalOptions->DarkBackground, ProgramBinFile("exp_ms.ini"),
+                                      GlobalOptions ? GlobalOptions->XYDecimals : 2);
             return true;
         case CommandId::SWING1:
             kavro::exchange::swing::ShowSwingExport(this, content_->Controller().Table(), {ProgramBinFile("mapa95.ini"), ProgramBinFile("k1swing.ini"), ProgramBinFile("kartk1.hdr")});
