@@ -11,6 +11,7 @@
 #include "core/store/Ttabele.h"
 #include "exchange/dgn/Texport_dgn_p.h"
 #include "exchange/dgn/dgnexport.h"
+#include "map/symbols/drawinglibraries.h"
 #include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
 #include "settings/paths.h"
@@ -90,6 +91,11 @@ bool ExportDgnFile(QWidget* parent, Ttabele& table, const std::string& seedFile,
     options.offsetX = settings.offsetX;
     options.offsetY = settings.offsetY;
 
+    // Line types resolve against the loaded style sets.
+    struct Libraries {
+        Libraries() { LoadDrawingLibraries(); }
+        ~Libraries() { FreeDrawingLibraries(); }
+    } libraries;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DgnExportResult r = ExportDgnMap(table, path, options);
     QApplication::restoreOverrideCursor();

@@ -110,6 +110,17 @@ std::string DgnWriter::element(int type, const DgnSymbology& s, const std::strin
     return e;
 }
 
+std::string DgnWriter::linkages(const DgnSymbology& s, bool closed) {
+    std::string l;
+    if (s.customStyle < 0)
+        l += word(0x1003) + word(0x79F9) + word(static_cast<std::uint16_t>(static_cast<std::int16_t>(s.customStyle))) +
+             word(0xFFFF);
+    if (closed && s.fillColour >= 0)
+        l += word(0x1007) + word(0x0041) + word(0x0802) + word(0x0001) +
+             word(static_cast<std::uint16_t>(s.fillColour & 0xFF)) + word(0) + word(0) + word(0);
+    return l;
+}
+
 std::string DgnWriter::elementBytes(int type, const DgnSymbology& s, const std::string& data) const {
     return element(type, s, data, false, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
 }
@@ -118,7 +129,7 @@ bool DgnWriter::line(const DgnSymbology& s, const DgnPoint& a, const DgnPoint& b
     if (!onPlane(a.x, a.y) || !onPlane(b.x, b.y)) return false;
     const std::int32_t x0 = ux(a.x), y0 = uy(a.y), x1 = ux(b.x), y1 = uy(b.y);
     out_ += element(3, s, int32(x0) + int32(y0) + int32(x1) + int32(y1), false, std::min(x0, x1), std::min(y0, y1),
-                    std::max(x0, x1), std::max(y0, y1));
+                    std::max(x0, x1), std::max(y0, y1), 0x0200, linkages(s, false));
     return true;
 }
 
@@ -143,7 +154,7 @@ void DgnWriter::chain(const DgnSymbology& s, std::span<const DgnPoint> v, bool c
             ylo = std::min(ylo, ys[i]);
             yhi = std::max(yhi, ys[i]);
         }
-        return element(type, s, d, component, xlo, ylo, xhi, yhi);
+        return element(type, s, d, component, xlo, ylo, xhi, yhi, 0x0200, component ? std::string() : linkages(s, closed));
     };
     const std::size_t n = xs.size();
     if (n <= DgnMaxElementVertices) {
@@ -162,7 +173,7 @@ void DgnWriter::chain(const DgnSymbology& s, std::span<const DgnPoint> v, bool c
     }
     const auto [xlo, xhi] = std::minmax_element(xs.begin(), xs.end());
     const auto [ylo, yhi] = std::minmax_element(ys.begin(), ys.end());
-    const std::string links = word(0) + word(0) + word(0) + word(0);
+    const std::string links = word(0) + word(0) + word(0) + word(0) + linkages(s, closed);
     std::string header = element(closed ? 14 : 12, s, word(0) + word(static_cast<std::uint16_t>(components)), false,
                                  *xlo, *ylo, *xhi, *yhi, 0x4200, links);
     const std::size_t headerWords = header.size() / 2 - 2;
@@ -191,7 +202,7 @@ bool DgnWriter::circle(const DgnSymbology& s, const DgnPoint& c, double r) {
     if (!(r > 0) || !onPlane(c.x - r, c.y - r) || !onPlane(c.x + r, c.y + r)) return false;
     const double ru = r * uor_;
     out_ += element(15, s, vax(ru) + vax(ru) + int32(0) + vax((c.x + offsetX_) * uor_) + vax((c.y + offsetY_) * uor_),
-                    false, ux(c.x - r), uy(c.y - r), ux(c.x + r), uy(c.y + r));
+                    false, ux(c.x - r), uy(c.y - r), ux(c.x + r), uy(c.y + r), 0x0200, linkages(s, true));
     return true;
 }
 
@@ -202,7 +213,7 @@ bool DgnWriter::arc(const DgnSymbology& s, const DgnPoint& c, double r, double s
     out_ += element(16, s,
                     int32(DgnRoundToInt(startDeg * 360000)) + int32(DgnRoundToInt(sweepDeg * 360000)) + vax(ru) +
                         vax(ru) + int32(0) + vax((c.x + offsetX_) * uor_) + vax((c.y + offsetY_) * uor_),
-                    false, ux(c.x - r), uy(c.y - r), ux(c.x + r), uy(c.y + r));
+                    false, ux(c.x - r), uy(c.y - r), ux(c.x + r), uy(c.y + r), 0x0200, linkages(s, false));
     return true;
 }
 

@@ -21,6 +21,10 @@ struct DgnSymbology {
     int colour = 0;  // colour index
     int weight = 0;  // 0-31
     int style = 0;   // 0-7
+    // A custom line style (negative): the line-style linkage carries it.
+    int customStyle = 0;
+    // The fill colour index of a filled shape or ellipse, -1 unfilled.
+    int fillColour = -1;
 };
 
 inline constexpr std::size_t DgnMaxElementVertices = 101;
@@ -67,6 +71,7 @@ private:
     std::int32_t ux(double east) const;
     std::int32_t uy(double north) const;
     void chain(const DgnSymbology& s, std::span<const DgnPoint> v, bool closed);
+    static std::string linkages(const DgnSymbology& s, bool closed);
     std::string element(int type, const DgnSymbology& s, const std::string& data, bool component, std::int32_t xlo,
                         std::int32_t ylo, std::int32_t xhi, std::int32_t yhi, std::uint16_t properties = 0x0200,
                         const std::string& linkages = {}) const;
