@@ -266,9 +266,17 @@ private:
             const std::string what = "obiekt " + std::to_string(idO);
             bool counted = false;
             switch (typ) {
-                case 'o':
                 case 'b':
-                case 'h':
+                case 'h': {
+                    if (!load(idO, id, typ) || t_.VertexCount < 2) break;
+                    std::vector<DgnPoint> v = buffer();
+                    // Back on its first vertex: a closed curve.
+                    const bool closed = v.size() > 3 && v.back().x == v.front().x && v.back().y == v.front().y;
+                    if (closed) v.pop_back();
+                    counted = put(what, v, [&] { return writer_->curve(s, v, closed); });
+                    break;
+                }
+                case 'o':
                 case 'z':
                 case 'd':
                 case 'u': {

@@ -49,6 +49,10 @@ public:
     bool lineString(const DgnSymbology& s, std::span<const DgnPoint> v);
     // The ring without its closing vertex (it is added).
     bool shape(const DgnSymbology& s, std::span<const DgnPoint> ring);
+    // A curve through the vertices (closed: back to the first, which is not
+    // repeated), with two lead points before and two after (three when
+    // closed); beyond 90 vertices a complex chain of curves.
+    bool curve(const DgnSymbology& s, std::span<const DgnPoint> v, bool closed);
     bool circle(const DgnSymbology& s, const DgnPoint& centre, double radius);
     // Counterclockwise from `startDeg` by `sweepDeg` (0..360).
     bool arc(const DgnSymbology& s, const DgnPoint& centre, double radius, double startDeg, double sweepDeg);

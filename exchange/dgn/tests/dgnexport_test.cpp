@@ -399,3 +399,95 @@ TEST_F(DgnStylesTest, WeightsStylesAndFillsAsOgrinfoReadsThem) {
 }
 
 }  // namespace dgnexport_styles_test
+
+namespace dgnexport_curves_test {
+
+using namespace kavro::dgn;
+
+class DgnCurvesTest : public edits_test::EditsFixture {};
+
+struct Element {
+    int type;
+    bool component;
+    std::vector<std::pair<std::int32_t, std::int32_t>> points;
+};
+
+std::vector<Element> elementsOf(const std::string& b, int type) {
+    std::vector<Element> out;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(b.data());
+    for (std::size_t pos = 0; pos + 4 <= b.size() && p[pos] != 0xFF; pos += 4 + 2 * GetWord(p + pos + 2)) {
+        const int t = p[pos + 1] & 0x7F;
+        if (t != type && t != 12) continue;
+        Element e{t, (p[pos] & 0x80) != 0, {}};
+        if (t == 11)
+            for (std::size_t i = 0; i < GetWord(p + pos + 36); ++i)
+                e.points.emplace_back(GetMiddleEndian(p + pos + 38 + 8 * i), GetMiddleEndian(p + pos + 42 + 8 * i));
+        out.push_back(e);
+    }
+    return out;
+}
+
+// Curves: two lead points extrapolated before and after an open curve, the
+// closing vertices around a closed one; 200 vertices a chain of three
+// curves of 95, 95 and 24 points. ogrinfo reads them from the first vertex
+// to the last (make_curves_reference.py).
+TEST_F(DgnCurvesTest, LeadPointsAndComplexChains) {
+    store('b', {free(0, 0), free(1, 2), free(3, 3), free(4, 1)});
+    std::vector<VertexEntry> ring = {free(10, 10), free(10, 20), free(20, 20), free(20, 10), free(10, 10)};
+    store('h', ring);
+    std::vector<VertexEntry> longCurve;
+    for (int i = 0; i < 200; ++i) longCurve.push_back(free(30 + 0.1 * i, 30 + std::sin(i * 0.1)));
+    store('b', longCurve);
+    DgnExportOptions o;
+    o.seed = dgnexport_test::readFile(std::string(KAVRO_SOURCE_DIR) + "/exchange/dgn/tests/data/seed_2d.dgn");
+    o.hasOffsets = true;  // the design's origin at map 0, 0
+    const std::string path = root_ + "/curves.dgn";
+    const DgnExportResult r = ExportDgnMap(t(), path, o);
+    ASSERT_TRUE(r.written) << r.error;
+    EXPECT_EQ(r.objects, 3);
+    const std::string b = dgnexport_test::readFile(path);
+    if (const char* out = std::getenv("KAVRO_DGN_WRITE_CURVES")) std::ofstream(out, std::ios::binary) << b;
+    const std::vector<Element> e = elementsOf(b, 11);
+    ASSERT_EQ(e.size(), 6u);
+    // Map X is DGN y: (x, y) = (Y, X) x 10000.
+    using P = std::pair<std::int32_t, std::int32_t>;
+    const std::vector<P> open = {{-40000, -20000}, {-20000, -10000}, {0, 0},         {20000, 10000},
+                                 {30000, 30000},   {10000, 40000},   {-10000, 50000}, {-30000, 60000}};
+    EXPECT_EQ(e[0].type, 11);
+    EXPECT_EQ(e[0].points, open);
+    const std::vector<P> closed = {{200000, 200000}, {100000, 200000}, {100000, 100000}, {200000, 100000},
+                                   {200000, 200000}, {100000, 200000}, {100000, 100000}, {200000, 100000},
+                                   {200000, 200000}};
+    EXPECT_EQ(e[1].points, closed);
+    EXPECT_EQ(e[2].type, 12);
+    ASSERT_EQ(e[3].points.size(), 95u);
+    ASSERT_EQ(e[4].points.size(), 95u);
+    ASSERT_EQ(e[5].points.size(), 24u);
+    for (std::size_t k = 3; k < 6; ++k) EXPECT_TRUE(e[k].component) << k;
+    // Each component starts two vertices before its first; vertex 90 is the
+    // second component's third point and the first's 93rd.
+    EXPECT_EQ(e[4].points[2], e[3].points[92]);
+    EXPECT_EQ(e[5].points[2], e[4].points[92]);
+    // The lead-out goes on by the last step, twice.
+    EXPECT_EQ(e[5].points[22].first, 2 * e[5].points[21].first - e[5].points[20].first);
+    EXPECT_EQ(e[5].points[23].second, 3 * e[5].points[21].second - 2 * e[5].points[20].second);
+
+    std::istringstream ref(dgnexport_test::readFile(std::string(KAVRO_SOURCE_DIR) +
+                                                    "/exchange/dgn/tests/data/curves_ogrinfo.txt"));
+    const std::vector<std::vector<VertexEntry>*> objects = {nullptr, &ring, &longCurve};
+    const VertexEntry first[3] = {free(0, 0), ring.front(), longCurve.front()};
+    const VertexEntry last[3] = {free(4, 1), ring.back(), longCurve.back()};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        int type;
+        double x0, y0, x1, y1;
+        ASSERT_TRUE(ref >> type >> x0 >> y0 >> x1 >> y1);
+        EXPECT_EQ(type, k == 2 ? 12 : 11);
+        EXPECT_NEAR(x0, first[k].Y, 1e-4);
+        EXPECT_NEAR(y0, first[k].X, 1e-4);
+        EXPECT_NEAR(x1, last[k].Y, 1e-4);
+        EXPECT_NEAR(y1, last[k].X, 1e-4);
+    }
+}
+
+}  // namespace dgnexport_curves_test
