@@ -32,7 +32,7 @@ std::string offPlaneList(const std::vector<std::string>& names) {
 }  // namespace
 
 bool ExportDgnFile(QWidget* parent, Ttabele& table, const std::string& seedFile, const std::string& colourFile,
-                   bool darkBackground, const std::string& fontFile, int decimals) {
+                   bool darkBackground, const std::string& fontFile, int decimals, int points) {
     if (!table.IsOpen() || !table.HasMapTables()) {
         kavro::ui::showError("Tabela " + table.TableName() + " nie ma mapy");
         return false;
@@ -88,6 +88,7 @@ bool ExportDgnFile(QWidget* parent, Ttabele& table, const std::string& seedFile,
     options.fonts = &form.Fonts();
     options.uorPerSubUnit = settings.uorPerSubUnit;
     options.hasOffsets = true;
+    options.points = points;
     options.offsetX = settings.offsetX;
     options.offsetY = settings.offsetY;
 

@@ -14,8 +14,9 @@ namespace kavro::dgn {
 // the design plane is listed first and written only when the user leaves it
 // out. True when a design was written.
 // `colourFile` is bin/color.tbl, `fontFile` bin/exp_ms.ini; `darkBackground`
-// the map's background, `decimals` the coordinates' decimal places.
+// the map's background, `decimals` the coordinates' decimal places, `points`
+// which points are written (DgnExportOptions::points).
 bool ExportDgnFile(QWidget* parent, Ttabele& table, const std::string& seedFile, const std::string& colourFile,
-                   bool darkBackground, const std::string& fontFile, int decimals = 2);
+                   bool darkBackground, const std::string& fontFile, int decimals = 2, int points = 0);
 
 }  // namespace kavro::dgn

@@ -94,13 +94,15 @@ public:
         dryRun_ = true;
         objects();
         texts();
+        points();
         if (!r_.offPlane.empty() && !o_.skipOffPlane) return r_;
         dryRun_ = false;
-        r_.objects = r_.texts = 0;
+        r_.objects = r_.texts = r_.points = 0;
         writer_->raw(colourTable());
         writer_->raw(levelNameElements(levelNames_));
         objects();
         texts();
+        points();
         r_.written = WriteDgnFile(path, writer_->finish(), r_.error);
         return r_;
     }
@@ -384,6 +386,25 @@ private:
                           counted;
             }
             if (counted && !dryRun_) ++r_.texts;
+        }
+    }
+
+    // Each point a line from itself to itself on its layer's level.
+    void points() {
+        if (o_.points != 1 && o_.points != 2) return;
+        kavro::db::Table p = t_.Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        p.setIndex("");
+        const bool hasHelper = p.hasField("pomoc");
+        for (p.first(); p.hasCurrent() && !p.eof(); p.next()) {
+            const double x = p["X"].asFloat(), y = p["Y"].asFloat();
+            if (bad(x) || bad(y)) continue;
+            if (o_.points == 2 && hasHelper && !p["pomoc"].isNull() && p["pomoc"].asInteger() == 2147483647) continue;
+            DgnSymbology s = symbology(static_cast<std::int32_t>(p["Warstwa"].asInteger()));
+            s.weight = 1;
+            s.customStyle = 0;
+            const DgnPoint a{y, x, 1e20};
+            const bool counted = put("punkt " + std::to_string(p["Id_p"].asInteger()), {a}, [&] { return writer_->line(s, a, a); });
+            if (counted && !dryRun_) ++r_.points;
         }
     }
 

@@ -35,6 +35,9 @@ struct DgnExportOptions {
     // The origin offsets (offsetX added to map Y, offsetY to map X); by
     // default the map extent's centre.
     bool hasOffsets = false;
+    // Points as zero-length lines: 0 none, 1 all, 2 all but helper points
+    // (the main window's display of points without a code).
+    int points = 0;
     double offsetX = 0, offsetY = 0;
     int uorPerSubUnit = 10;
     // Leave out what lies off the plane and write the rest; otherwise
@@ -45,9 +48,9 @@ struct DgnExportOptions {
 struct DgnExportResult {
     bool written = false;
     std::string error;
-    // "obiekt <Id_o>" / "napis <Id_n>" of what lies off the plane.
+    // "obiekt <Id_o>" / "napis <Id_n>" / "punkt <Id_p>" of what lies off the plane.
     std::vector<std::string> offPlane;
-    int objects = 0, texts = 0, skipped = 0;
+    int objects = 0, texts = 0, points = 0, skipped = 0;
 };
 
 // The font name with its style letter folded: N P T U to 'n', B D H J to

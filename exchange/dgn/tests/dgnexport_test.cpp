@@ -491,3 +491,45 @@ TEST_F(DgnCurvesTest, LeadPointsAndComplexChains) {
 }
 
 }  // namespace dgnexport_curves_test
+
+namespace dgnexport_points_test {
+
+using namespace kavro::dgn;
+
+class DgnPointsTest : public edits_test::EditsFixture {};
+
+// Points as lines from themselves to themselves on their layer's level:
+// none, all, or all but helper points.
+TEST_F(DgnPointsTest, ZeroLengthLinesAsTheMainWindowShowsPoints) {
+    addPoints(pointFile(), {store_test::PointRow{"", 30, 40, -1, kavro::store::HelperPointMark, 1}});
+    DgnExportOptions o;
+    o.seed = dgnexport_test::readFile(std::string(KAVRO_SOURCE_DIR) + "/exchange/dgn/tests/data/seed_2d.dgn");
+    const std::string path = root_ + "/points.dgn";
+    struct Case {
+        int mode, points;
+    } cases[] = {{0, 0}, {1, 10}, {2, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        o.points = c.mode;
+        const DgnExportResult r = ExportDgnMap(t(), path, o);
+        ASSERT_TRUE(r.written) << r.error;
+        EXPECT_EQ(r.points, c.points);
+        const DgnDesign d = ReadDgn(dgnexport_test::readFile(path), {});
+        ASSERT_EQ(d.error, "");
+        ASSERT_EQ(d.items.size(), static_cast<std::size_t>(c.points));
+        for (const DgnItem& i : d.items) {
+            ASSERT_EQ(i.kind, DgnKind::Line);
+            EXPECT_EQ(i.points[0].x, i.points[1].x);
+            EXPECT_EQ(i.points[0].y, i.points[1].y);
+            EXPECT_EQ(i.level, 1);
+            EXPECT_EQ(i.weight, 1);
+        }
+        if (c.mode == 1) {
+            // Map X is north: the helper point (30, 40) at east 40.
+            EXPECT_NEAR(d.items.back().points[0].x, 40, 1e-4);
+            EXPECT_NEAR(d.items.back().points[0].y, 30, 1e-4);
+        }
+    }
+}
+
+}  // namespace dgnexport_points_test

@@ -44,6 +44,12 @@ using kavro::mainwindow::CommandAction;
 using kavro::mainwindow::CommandId;
 using kavro::mainwindow::TMapForm;
 
+// Points come as lines from themselves to themselves.
+bool isPoint(const kavro::dgn::DgnItem& i) {
+    return i.kind == kavro::dgn::DgnKind::Line && i.points.size() == 2 && i.points[0].x == i.points[1].x &&
+           i.points[0].y == i.points[1].y;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -148,10 +154,14 @@ TEST_F(DgnExportWindowTest, TheSampleMapIsWrittenAsADesignAfterTheQuestionOnTheE
     ASSERT_FALSE(lines.empty());
 
     // Closed kinds (plain, parcel, land use) are shapes.
-    int shapes = 0, texts = 0, other = 0;
+    int shapes = 0, texts = 0, other = 0, points = 0;
     std::multiset<std::string> written;
     const MapExtent e = map->Content()->Controller().Table().GetMapExtent();
     for (const kavro::dgn::DgnItem& i : d.items) {
+        if (isPoint(i)) {
+            ++points;
+            continue;
+        }
         if (i.kind == kavro::dgn::DgnKind::Text) {
             ++texts;
             written.insert(i.text);
@@ -168,6 +178,10 @@ TEST_F(DgnExportWindowTest, TheSampleMapIsWrittenAsADesignAfterTheQuestionOnTheE
     }
     EXPECT_GT(e.MinY, 7e6);  // the 2000 system: off a plane centred on 0, 0
     EXPECT_EQ(shapes + other, objects);
+    // The main window shows points with a number: all but helper points.
+    EXPECT_EQ(points, std::stoi(query("SELECT COUNT(*) FROM \"" + std::string(SampleTableName) +
+                                      ".db\" WHERE pomoc IS NULL OR pomoc <> 2147483647", false)));
+    EXPECT_GT(points, 0);
     EXPECT_EQ(shapes, std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\" WHERE Typ IN ('z', 'd', 'u')", false)));
     EXPECT_EQ(texts, static_cast<int>(lines.size()));
     EXPECT_EQ(written, std::multiset<std::string>(lines.begin(), lines.end()));
@@ -240,7 +254,7 @@ TEST_F(DgnExportWindowTest, WhatLiesOffThePlaneIsListedFirstAndWrittenOnlyWithou
     const std::string folder = "\"" + std::string(SampleTableName) + ".map/";
     const int objects = std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\"", false));
     int written = 0;
-    for (const kavro::dgn::DgnItem& i : d.items) written += i.kind != kavro::dgn::DgnKind::Text;
+    for (const kavro::dgn::DgnItem& i : d.items) written += i.kind != kavro::dgn::DgnKind::Text && !isPoint(i);
     EXPECT_EQ(written, objects - 2);
     for (const kavro::dgn::DgnItem& i : d.items)
         for (const kavro::dgn::DgnPoint& p : i.points) {
@@ -274,7 +288,7 @@ TEST_F(DgnExportWindowTest, ThePointTableWindowWritesItsMapToo) {
     ASSERT_EQ(d.error, "");
     const std::string folder = "\"" + std::string(SampleTableName) + ".map/";
     int written = 0;
-    for (const kavro::dgn::DgnItem& i : d.items) written += i.kind != kavro::dgn::DgnKind::Text;
+    for (const kavro::dgn::DgnItem& i : d.items) written += i.kind != kavro::dgn::DgnKind::Text && !isPoint(i);
     EXPECT_EQ(written, std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\"", false)));
 }
 
