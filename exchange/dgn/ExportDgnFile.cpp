@@ -9,22 +9,16 @@
 #include <vector>
 
 #include "core/store/Ttabele.h"
+#include "exchange/dgn/Texport_dgn_p.h"
 #include "exchange/dgn/dgnexport.h"
+#include "map/symbols/drawinglibraries.h"
+#include "platform/ini/bigini.h"
 #include "platform/ui/ui.h"
+#include "settings/paths.h"
 
 namespace kavro::dgn {
 
 namespace {
-
-std::string chooseDesign(QWidget* parent) {
-    QFileDialog d(parent);
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setOption(QFileDialog::DontConfirmOverwrite);
-    d.setNameFilter("MicroStation (*.dgn)");
-    d.setDefaultSuffix("dgn");
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
-    return d.selectedFiles().front().toStdString();
-}
 
 // The names of what lies off the plane, at most 20 of them.
 std::string offPlaneList(const std::vector<std::string>& names) {
@@ -38,13 +32,30 @@ std::string offPlaneList(const std::vector<std::string>& names) {
 }  // namespace
 
 bool ExportDgnFile(QWidget* parent, Ttabele& table, const std::string& seedFile, const std::string& colourFile,
-                   bool darkBackground, const std::string& fontFile) {
+                   bool darkBackground, const std::string& fontFile, int decimals, int points) {
     if (!table.IsOpen() || !table.HasMapTables()) {
         kavro::ui::showError("Tabela " + table.TableName() + " nie ma mapy");
         return false;
     }
-    const std::string path = chooseDesign(parent);
-    if (path.empty()) return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DgnFontList fonts = DgnLoadFonts(table, fontFile);
+    DgnExportSettings settings = ReadDgnExportSettings(fontFile, ProgramFile("export/new.dgn"));
+    DgnFitOrigin(settings, DgnFrameOf(table));
+    QApplication::restoreOverrideCursor();
+
+    Texport_dgn_p form(settings, std::move(fonts), decimals, parent);
+    if (form.exec() != QDialog::Accepted) return false;
+    settings = form.Settings();
+    const std::string path = settings.fileName;
+    if (path.empty()) {
+        kavro::ui::showError("Nie podano nazwy pliku");
+        return false;
+    }
+    try {
+        WriteDgnExportSettings(fontFile, settings, form.OriginEdited(), form.Fonts());
+    } catch (const kavro::IniError& e) {
+        kavro::ui::showError(e.what());
+    }
     std::error_code ec;
     if (std::filesystem::exists(path, ec) &&
         !kavro::ui::askYesNo("Plik już istnieje, czy zastąpić go nowym ?", "Potwierdzenie"))
@@ -74,7 +85,18 @@ bool ExportDgnFile(QWidget* parent, Ttabele& table, const std::string& seedFile,
     }
     options.darkBackground = darkBackground;
     options.fontSettings = fontFile;
+    options.fonts = &form.Fonts();
+    options.uorPerSubUnit = settings.uorPerSubUnit;
+    options.hasOffsets = true;
+    options.points = points;
+    options.offsetX = settings.offsetX;
+    options.offsetY = settings.offsetY;
 
+    // Line types resolve against the loaded style sets.
+    struct Libraries {
+        Libraries() { LoadDrawingLibraries(); }
+        ~Libraries() { FreeDrawingLibraries(); }
+    } libraries;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DgnExportResult r = ExportDgnMap(table, path, options);
     QApplication::restoreOverrideCursor();

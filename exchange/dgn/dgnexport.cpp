@@ -13,6 +13,7 @@
 #include "exchange/dgn/dgncodec.h"
 #include "exchange/dgn/dgnwriter.h"
 #include "platform/db/table.h"
+#include "map/symbols/linestyles.h"
 #include "platform/ini/bigini.h"
 #include "platform/text/codepage.h"
 
@@ -27,7 +28,19 @@ bool bad(double v) { return !(std::fabs(v) < 1e19); }
 struct Layer {
     int level = 63;
     int colour = 0;
+    int style = 0;  // line-style number, negative a custom style
+    int weight = 0;
+    int fill = 0;   // fill pattern
 };
+
+int scaleClassOf(double scale) { return scale > 3000 ? 3 : scale > 1500 ? 2 : scale > 700 ? 1 : 0; }
+
+// The nearest colour of the cube of four levels a channel (`step` 64), or of
+// two (128).
+int cubeColour(std::uint32_t rgb, int step) {
+    return 127 + 16 * static_cast<int>((rgb & 0xFF) / step) + 4 * static_cast<int>(((rgb >> 8) & 0xFF) / step) +
+           static_cast<int>(((rgb >> 16) & 0xFF) / step);
+}
 
 // A level name entry: its level, name and kind letter.
 struct LevelName {
@@ -72,20 +85,24 @@ public:
 
     DgnExportResult run(const std::string& path) {
         const MapExtent e = t_.GetMapExtent();
-        writer_ = std::make_unique<DgnWriter>(o_.uorPerSubUnit, (e.MinY + e.MaxY) / 2, (e.MinX + e.MaxX) / 2);
+        const double east = o_.hasOffsets ? -o_.offsetX : (e.MinY + e.MaxY) / 2;
+        const double north = o_.hasOffsets ? -o_.offsetY : (e.MinX + e.MaxX) / 2;
+        writer_ = std::make_unique<DgnWriter>(o_.uorPerSubUnit, east, north);
         if (!writer_->begin(o_.seed, r_.error)) return r_;
         layers();
         // First only look for what is off the plane.
         dryRun_ = true;
         objects();
         texts();
+        points();
         if (!r_.offPlane.empty() && !o_.skipOffPlane) return r_;
         dryRun_ = false;
-        r_.objects = r_.texts = 0;
+        r_.objects = r_.texts = r_.points = 0;
         writer_->raw(colourTable());
         writer_->raw(levelNameElements(levelNames_));
         objects();
         texts();
+        points();
         r_.written = WriteDgnFile(path, writer_->finish(), r_.error);
         return r_;
     }
@@ -106,8 +123,11 @@ private:
                 l.colour = 190 + k;
                 colours_[191 + k] = rgb;
             } else {
-                l.colour = 127 + 16 * ((rgb & 0xFF) / 64) + 4 * (((rgb >> 8) & 0xFF) / 64) + ((rgb >> 16) & 0xFF) / 64;
+                l.colour = cubeColour(rgb, 64);
             }
+            if (opis.hasField("Typ_lini") && !opis["Typ_lini"].isNull())
+                lineType(static_cast<std::uint16_t>(opis["Typ_lini"].asInteger()), l.style, l.weight);
+            if (opis.hasField("wzor") && !opis["wzor"].isNull()) l.fill = static_cast<int>(opis["wzor"].asInteger());
             layers_[static_cast<std::int32_t>(opis["Nr"].asInteger())] = l;
             const std::string name = opis["Nazwa"].asString();
             if (l.level < 63 && !name.empty())
@@ -152,14 +172,52 @@ private:
         return writer_->elementBytes(5, DgnSymbology{1, 1, 0, 0}, data);
     }
 
+    // The line-style number and weight of a line-type code.
+    void lineType(std::uint16_t code, int& style, int& weight) const {
+        const LineStyle32 r = ResolveLineType(code, class_);
+        style = DgnLineStyleNumber((code & 0x80) ? r.Style : (code & 0x7F), class_);
+        weight = r.Width;
+    }
+
+    static void setStyle(DgnSymbology& s, int style, int weight) {
+        s.customStyle = style < 0 ? style : 0;
+        s.weight = weight & 0x1F;
+    }
+
     DgnSymbology symbology(std::int32_t layer) const {
         DgnSymbology s;
         if (auto it = layers_.find(layer); it != layers_.end()) {
             s.level = it->second.level;
             s.colour = it->second.colour;
+            setStyle(s, it->second.style, it->second.weight);
         } else {
             s.level = 63;
         }
+        return s;
+    }
+
+    // An object's own line type and fill over its layer's.
+    DgnSymbology objectSymbology(kavro::db::Table& o) const {
+        const std::int32_t layer = static_cast<std::int32_t>(o["Warstwa"].asInteger());
+        DgnSymbology s = symbology(layer);
+        const auto it = layers_.find(layer);
+        const std::uint16_t code = o.hasField("Typ_l") && !o["Typ_l"].isNull()
+                                       ? static_cast<std::uint16_t>(o["Typ_l"].asInteger()) : 0;
+        if (code & 0xFF) {
+            int style = 0, weight = 0;
+            lineType(code, style, weight);
+            setStyle(s, style, weight);
+        }
+        int pattern = o.hasField("wzor") && !o["wzor"].isNull() ? static_cast<int>(o["wzor"].asInteger()) : 0;
+        int fill = s.colour;
+        if (pattern != 0) {
+            const std::uint32_t rgb = o.hasField("wzor_kolor") && !o["wzor_kolor"].isNull()
+                                          ? static_cast<std::uint32_t>(o["wzor_kolor"].asInteger()) : 0;
+            fill = pattern == 1 ? cubeColour(rgb, 64) : cubeColour(rgb, 128) + (o_.darkBackground ? 0 : 42);
+        } else if (it != layers_.end()) {
+            pattern = it->second.fill;
+        }
+        if (pattern > 0) s.fillColour = pattern > 7 ? 112 : fill;
         return s;
     }
 
@@ -202,15 +260,25 @@ private:
             const std::string typText = o["Typ"].asString();
             const char typ = typText.empty() ? ' ' : static_cast<char>(std::tolower(typText[0]));
             const std::int64_t idO = o["Id_o"].asInteger(), id = o["Id"].asInteger();
-            const DgnSymbology s = symbology(static_cast<std::int32_t>(o["Warstwa"].asInteger()));
+            DgnSymbology s = objectSymbology(o);
+            // Filled: shapes, parcels, land uses and ellipses.
+            if (typ != 'z' && typ != 'd' && typ != 'u' && typ != 'e') s.fillColour = -1;
             const double minX = o["Min_x"].asFloat(), minY = o["Min_y"].asFloat(), maxX = o["Max_x"].asFloat(),
                          maxY = o["Max_y"].asFloat();
             const std::string what = "obiekt " + std::to_string(idO);
             bool counted = false;
             switch (typ) {
-                case 'o':
                 case 'b':
-                case 'h':
+                case 'h': {
+                    if (!load(idO, id, typ) || t_.VertexCount < 2) break;
+                    std::vector<DgnPoint> v = buffer();
+                    // Back on its first vertex: a closed curve.
+                    const bool closed = v.size() > 3 && v.back().x == v.front().x && v.back().y == v.front().y;
+                    if (closed) v.pop_back();
+                    counted = put(what, v, [&] { return writer_->curve(s, v, closed); });
+                    break;
+                }
+                case 'o':
                 case 'z':
                 case 'd':
                 case 'u': {
@@ -299,6 +367,7 @@ private:
             const DgnSymbology s = [&] {
                 DgnSymbology v = symbology(static_cast<std::int32_t>(n["Warstwa"].asInteger()));
                 v.weight = 1;
+                v.customStyle = 0;
                 return v;
             }();
             const std::string what = "napis " + std::to_string(n["Id_n"].asInteger());
@@ -320,8 +389,28 @@ private:
         }
     }
 
+    // Each point a line from itself to itself on its layer's level.
+    void points() {
+        if (o_.points != 1 && o_.points != 2) return;
+        kavro::db::Table p = t_.Points.openAnother(kavro::db::OpenMode::ReadOnly);
+        p.setIndex("");
+        const bool hasHelper = p.hasField("pomoc");
+        for (p.first(); p.hasCurrent() && !p.eof(); p.next()) {
+            const double x = p["X"].asFloat(), y = p["Y"].asFloat();
+            if (bad(x) || bad(y)) continue;
+            if (o_.points == 2 && hasHelper && !p["pomoc"].isNull() && p["pomoc"].asInteger() == 2147483647) continue;
+            DgnSymbology s = symbology(static_cast<std::int32_t>(p["Warstwa"].asInteger()));
+            s.weight = 1;
+            s.customStyle = 0;
+            const DgnPoint a{y, x, 1e20};
+            const bool counted = put("punkt " + std::to_string(p["Id_p"].asInteger()), {a}, [&] { return writer_->line(s, a, a); });
+            if (counted && !dryRun_) ++r_.points;
+        }
+    }
+
     int fontCode(const std::string& font) {
         const std::string name = DgnNormaliseFont(font);
+        if (o_.fonts) return DgnFontListCode(*o_.fonts, name);
         auto it = fonts_.find(name);
         if (it == fonts_.end()) it = fonts_.emplace(name, DgnFontCode(o_.fontSettings, name)).first;
         return it->second;
@@ -336,6 +425,7 @@ private:
     std::map<int, std::uint32_t> colours_;
     std::vector<LevelName> levelNames_;
     bool dryRun_ = false;
+    int class_ = scaleClassOf(t_.MapScale > 0 ? t_.MapScale : 500);
 };
 
 }  // namespace

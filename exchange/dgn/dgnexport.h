@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/dgn/dgnsettings.h"
+
 class Ttabele;
 
 namespace kavro::dgn {
@@ -26,6 +28,17 @@ struct DgnExportOptions {
     // bin/exp_ms.ini: [czcionki] a font code per normalised font name (bits
     // 0-7 the font number, 8-15 the width percentage - 35); empty: defaults.
     std::string fontSettings;
+    // The fonts of the map's texts with their codes (the options form's
+    // list); when set, fontSettings is not read and a font missing from it
+    // is font 127 at 100 %.
+    const DgnFontList* fonts = nullptr;
+    // The origin offsets (offsetX added to map Y, offsetY to map X); by
+    // default the map extent's centre.
+    bool hasOffsets = false;
+    // Points as zero-length lines: 0 none, 1 all, 2 all but helper points
+    // (the main window's display of points without a code).
+    int points = 0;
+    double offsetX = 0, offsetY = 0;
     int uorPerSubUnit = 10;
     // Leave out what lies off the plane and write the rest; otherwise
     // write nothing when anything does.
@@ -35,9 +48,9 @@ struct DgnExportOptions {
 struct DgnExportResult {
     bool written = false;
     std::string error;
-    // "obiekt <Id_o>" / "napis <Id_n>" of what lies off the plane.
+    // "obiekt <Id_o>" / "napis <Id_n>" / "punkt <Id_p>" of what lies off the plane.
     std::vector<std::string> offPlane;
-    int objects = 0, texts = 0, skipped = 0;
+    int objects = 0, texts = 0, points = 0, skipped = 0;
 };
 
 // The font name with its style letter folded: N P T U to 'n', B D H J to

@@ -110,6 +110,17 @@ std::string DgnWriter::element(int type, const DgnSymbology& s, const std::strin
     return e;
 }
 
+std::string DgnWriter::linkages(const DgnSymbology& s, bool closed) {
+    std::string l;
+    if (s.customStyle < 0)
+        l += word(0x1003) + word(0x79F9) + word(static_cast<std::uint16_t>(static_cast<std::int16_t>(s.customStyle))) +
+             word(0xFFFF);
+    if (closed && s.fillColour >= 0)
+        l += word(0x1007) + word(0x0041) + word(0x0802) + word(0x0001) +
+             word(static_cast<std::uint16_t>(s.fillColour & 0xFF)) + word(0) + word(0) + word(0);
+    return l;
+}
+
 std::string DgnWriter::elementBytes(int type, const DgnSymbology& s, const std::string& data) const {
     return element(type, s, data, false, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
 }
@@ -118,7 +129,7 @@ bool DgnWriter::line(const DgnSymbology& s, const DgnPoint& a, const DgnPoint& b
     if (!onPlane(a.x, a.y) || !onPlane(b.x, b.y)) return false;
     const std::int32_t x0 = ux(a.x), y0 = uy(a.y), x1 = ux(b.x), y1 = uy(b.y);
     out_ += element(3, s, int32(x0) + int32(y0) + int32(x1) + int32(y1), false, std::min(x0, x1), std::min(y0, y1),
-                    std::max(x0, x1), std::max(y0, y1));
+                    std::max(x0, x1), std::max(y0, y1), 0x0200, linkages(s, false));
     return true;
 }
 
@@ -143,7 +154,7 @@ void DgnWriter::chain(const DgnSymbology& s, std::span<const DgnPoint> v, bool c
             ylo = std::min(ylo, ys[i]);
             yhi = std::max(yhi, ys[i]);
         }
-        return element(type, s, d, component, xlo, ylo, xhi, yhi);
+        return element(type, s, d, component, xlo, ylo, xhi, yhi, 0x0200, component ? std::string() : linkages(s, closed));
     };
     const std::size_t n = xs.size();
     if (n <= DgnMaxElementVertices) {
@@ -162,7 +173,7 @@ void DgnWriter::chain(const DgnSymbology& s, std::span<const DgnPoint> v, bool c
     }
     const auto [xlo, xhi] = std::minmax_element(xs.begin(), xs.end());
     const auto [ylo, yhi] = std::minmax_element(ys.begin(), ys.end());
-    const std::string links = word(0) + word(0) + word(0) + word(0);
+    const std::string links = word(0) + word(0) + word(0) + word(0) + linkages(s, closed);
     std::string header = element(closed ? 14 : 12, s, word(0) + word(static_cast<std::uint16_t>(components)), false,
                                  *xlo, *ylo, *xhi, *yhi, 0x4200, links);
     const std::size_t headerWords = header.size() / 2 - 2;
@@ -187,11 +198,78 @@ bool DgnWriter::shape(const DgnSymbology& s, std::span<const DgnPoint> ring) {
     return true;
 }
 
+bool DgnWriter::curve(const DgnSymbology& s, std::span<const DgnPoint> v, bool closed) {
+    if (v.size() < 2 || v.size() > DgnMaxVertices) return false;
+    for (const DgnPoint& p : v)
+        if (!onPlane(p.x, p.y)) return false;
+    if (v.size() < 3) closed = false;
+    const std::size_t p = v.size();
+    std::vector<std::int64_t> xs, ys;
+    for (const DgnPoint& q : v) {
+        xs.push_back(ux(q.x));
+        ys.push_back(uy(q.y));
+    }
+    // The whole sequence: lead-in, vertices, lead-out.
+    std::vector<std::pair<std::int32_t, std::int32_t>> seq;
+    const auto add = [&](std::int64_t x, std::int64_t y) {
+        seq.emplace_back(DgnRoundToInt(static_cast<double>(x)), DgnRoundToInt(static_cast<double>(y)));
+    };
+    if (closed) {
+        add(xs[p - 2], ys[p - 2]);
+        add(xs[p - 1], ys[p - 1]);
+    } else {
+        add(3 * xs[0] - 2 * xs[1], 3 * ys[0] - 2 * ys[1]);
+        add(2 * xs[0] - xs[1], 2 * ys[0] - ys[1]);
+    }
+    for (std::size_t i = 0; i < p; ++i) add(xs[i], ys[i]);
+    if (closed) {
+        for (std::size_t i = 0; i < 3; ++i) add(xs[i], ys[i]);
+    } else {
+        add(2 * xs[p - 1] - xs[p - 2], 2 * ys[p - 1] - ys[p - 2]);
+        add(3 * xs[p - 1] - 2 * xs[p - 2], 3 * ys[p - 1] - 2 * ys[p - 2]);
+    }
+    std::int32_t xlo = INT32_MAX, ylo = INT32_MAX, xhi = INT32_MIN, yhi = INT32_MIN;
+    for (std::size_t i = 0; i < p; ++i) {
+        xlo = std::min(xlo, static_cast<std::int32_t>(xs[i]));
+        xhi = std::max(xhi, static_cast<std::int32_t>(xs[i]));
+        ylo = std::min(ylo, static_cast<std::int32_t>(ys[i]));
+        yhi = std::max(yhi, static_cast<std::int32_t>(ys[i]));
+    }
+    const std::size_t n = (p + (closed ? 1 : 0) + 88) / 90;
+    const auto piece = [&](std::size_t from, std::size_t to, bool component) {
+        std::string d = word(static_cast<std::uint16_t>(to - from));
+        for (std::size_t i = from; i < to; ++i) d += int32(seq[i].first) + int32(seq[i].second);
+        return element(11, s, d, component, xlo, ylo, xhi, yhi, 0x0200, component ? std::string() : linkages(s, false));
+    };
+    if (n <= 1) {
+        out_ += piece(0, seq.size(), false);
+        return true;
+    }
+    // Component k holds vertices 90k.. with the two points before them and
+    // the three after them (at the end, the curve's own lead-out).
+    std::string parts;
+    std::size_t words = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t from = 90 * k, last = std::min(p, from + 90);
+        const std::size_t to = k + 1 == n ? seq.size() : std::min(seq.size(), last + 2 + 3);
+        const std::string e = piece(from, to, true);
+        words += e.size() / 2;
+        parts += e;
+    }
+    const std::string links = word(0) + word(0) + word(0) + word(0) + linkages(s, false);
+    std::string header = element(12, s, word(0) + word(static_cast<std::uint16_t>(n)), false, xlo, ylo, xhi, yhi, 0x4200, links);
+    const std::size_t headerWords = header.size() / 2 - 2;
+    PutWord(reinterpret_cast<std::uint8_t*>(header.data()) + 36, static_cast<std::uint16_t>(headerWords - 17 + words));
+    out_ += header;
+    out_ += parts;
+    return true;
+}
+
 bool DgnWriter::circle(const DgnSymbology& s, const DgnPoint& c, double r) {
     if (!(r > 0) || !onPlane(c.x - r, c.y - r) || !onPlane(c.x + r, c.y + r)) return false;
     const double ru = r * uor_;
     out_ += element(15, s, vax(ru) + vax(ru) + int32(0) + vax((c.x + offsetX_) * uor_) + vax((c.y + offsetY_) * uor_),
-                    false, ux(c.x - r), uy(c.y - r), ux(c.x + r), uy(c.y + r));
+                    false, ux(c.x - r), uy(c.y - r), ux(c.x + r), uy(c.y + r), 0x0200, linkages(s, true));
     return true;
 }
 
@@ -202,7 +280,7 @@ bool DgnWriter::arc(const DgnSymbology& s, const DgnPoint& c, double r, double s
     out_ += element(16, s,
                     int32(DgnRoundToInt(startDeg * 360000)) + int32(DgnRoundToInt(sweepDeg * 360000)) + vax(ru) +
                         vax(ru) + int32(0) + vax((c.x + offsetX_) * uor_) + vax((c.y + offsetY_) * uor_),
-                    false, ux(c.x - r), uy(c.y - r), ux(c.x + r), uy(c.y + r));
+                    false, ux(c.x - r), uy(c.y - r), ux(c.x + r), uy(c.y + r), 0x0200, linkages(s, false));
     return true;
 }
 

@@ -21,6 +21,10 @@ struct DgnSymbology {
     int colour = 0;  // colour index
     int weight = 0;  // 0-31
     int style = 0;   // 0-7
+    // A custom line style (negative): the line-style linkage carries it.
+    int customStyle = 0;
+    // The fill colour index of a filled shape or ellipse, -1 unfilled.
+    int fillColour = -1;
 };
 
 inline constexpr std::size_t DgnMaxElementVertices = 101;
@@ -45,6 +49,10 @@ public:
     bool lineString(const DgnSymbology& s, std::span<const DgnPoint> v);
     // The ring without its closing vertex (it is added).
     bool shape(const DgnSymbology& s, std::span<const DgnPoint> ring);
+    // A curve through the vertices (closed: back to the first, which is not
+    // repeated), with two lead points before and two after (three when
+    // closed); beyond 90 vertices a complex chain of curves.
+    bool curve(const DgnSymbology& s, std::span<const DgnPoint> v, bool closed);
     bool circle(const DgnSymbology& s, const DgnPoint& centre, double radius);
     // Counterclockwise from `startDeg` by `sweepDeg` (0..360).
     bool arc(const DgnSymbology& s, const DgnPoint& centre, double radius, double startDeg, double sweepDeg);
@@ -67,6 +75,7 @@ private:
     std::int32_t ux(double east) const;
     std::int32_t uy(double north) const;
     void chain(const DgnSymbology& s, std::span<const DgnPoint> v, bool closed);
+    static std::string linkages(const DgnSymbology& s, bool closed);
     std::string element(int type, const DgnSymbology& s, const std::string& data, bool component, std::int32_t xlo,
                         std::int32_t ylo, std::int32_t xhi, std::int32_t yhi, std::uint16_t properties = 0x0200,
                         const std::string& linkages = {}) const;

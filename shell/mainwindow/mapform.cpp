@@ -84,6 +84,7 @@
 #include "project/tree/Tfrmprojekf.h"
 #include "project/tree/projecttree.h"
 #include "project/tree/rootprojectfoldernode.h"
+#include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/textcompare.h"
 #include "shell/mainwindow/toolplacement.h"
@@ -726,10 +727,19 @@ bool TMapForm::RunMainCommand(CommandId id, int arg) {
             }
             return true;
         }
-        case CommandId::Microstationv21:
+        case CommandId::Microstationv21: {
+            // Points as the main window shows those without a code.
+            int points = 2;
+            if (auto* f = qobject_cast<TMainForm*>(window()))
+                if (MainCommands* c = MainCommandsOf(*f))
+                    points = c->PointsWithoutCode() == PointsWithoutCodeMode::All          ? 1
+                             : c->PointsWithoutCode() == PointsWithoutCodeMode::WithNumber ? 2
+                                                                                          : 0;
             kavro::dgn::ExportDgnFile(this, content_->Controller().Table(), ProgramBinFile("wzor.dgn"), ProgramBinFile("color.tbl"),
-                                      GlobalOptions && GlobalOptions->DarkBackground, ProgramBinFile("exp_ms.ini"));
+                                      GlobalOptions && GlobalOptions->DarkBackground, ProgramBinFile("exp_ms.ini"),
+                                      GlobalOptions ? GlobalOptions->XYDecimals : 2, points);
             return true;
+        }
         case CommandId::SWING1:
             kavro::exchange::swing::ShowSwingExport(this, content_->Controller().Table(), {ProgramBinFile("mapa95.ini"), ProgramBinFile("k1swing.ini"), ProgramBinFile("kartk1.hdr")});
             return true;

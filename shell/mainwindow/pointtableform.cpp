@@ -26,7 +26,9 @@
 #include "settings/options.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/TMainForm.h"
+#include "shell/mainwindow/commandswidgets.h"
 #include "shell/mainwindow/drawingimports.h"
+#include "shell/mainwindow/routing.h"
 #include "shell/mainwindow/windowopeners.h"
 #include "shell/session/session.h"
 
@@ -228,10 +230,19 @@ bool TPointTableForm::RunMainCommand(CommandId id, int arg) {
                 if (auto* f = qobject_cast<TMainForm*>(window())) RedrawMapWindows(*f, name_);
             }
             return true;
-        case CommandId::Microstationv21:
+        case CommandId::Microstationv21: {
+            // Points as the main window shows those without a code.
+            int points = 2;
+            if (auto* f = qobject_cast<TMainForm*>(window()))
+                if (MainCommands* c = MainCommandsOf(*f))
+                    points = c->PointsWithoutCode() == PointsWithoutCodeMode::All          ? 1
+                             : c->PointsWithoutCode() == PointsWithoutCodeMode::WithNumber ? 2
+                                                                                          : 0;
             kavro::dgn::ExportDgnFile(this, content_->Table(), ProgramBinFile("wzor.dgn"), ProgramBinFile("color.tbl"),
-                                      GlobalOptions && GlobalOptions->DarkBackground, ProgramBinFile("exp_ms.ini"));
+                                      GlobalOptions && GlobalOptions->DarkBackground, ProgramBinFile("exp_ms.ini"),
+                                      GlobalOptions ? GlobalOptions->XYDecimals : 2, points);
             return true;
+        }
         case CommandId::SWING1:
             kavro::exchange::swing::ShowSwingExport(this, content_->Table(), {ProgramBinFile("mapa95.ini"), ProgramBinFile("k1swing.ini"), ProgramBinFile("kartk1.hdr")});
             return true;

@@ -432,7 +432,9 @@ TEST(TExportOgrinfo, ReadsTheSampleDesign) {
             ref >> x >> y;
             vertices.back().emplace_back(x, y);
         }
-        if (want[k].n) EXPECT_EQ(n, want[k].n);
+        if (want[k].n) {
+            EXPECT_EQ(n, want[k].n);
+        }
     }
     // Vertices back at their map positions (truncated to 1e-4 m).
     for (int i = 0; i < 102; i += 17) {

@@ -1,6 +1,6 @@
 // "Microstation v. 2" in the program on the sample project: the map window's
-// command asks for a design file, asks before replacing one (and keeps it on
-// No), and writes the whole map, which reads back with the map's objects and
+// command opens the options form (its font table typed by keys), asks before
+// replacing a file (and keeps it on No), and writes the whole map, which reads back with the map's objects and
 // text lines at their 2000-system coordinates. "M&icrostation" of the map
 // and point-table windows: the export dialog in mode "ms", its grids typed,
 // a key-in script and a design of 2000-system coordinates.
@@ -23,10 +23,14 @@
 #include <QTest>
 
 #include "core/store/Ttabele.h"
+#include "exchange/dgn/Texport_dgn_cz.h"
+#include "exchange/dgn/Texport_dgn_p.h"
+#include "exchange/dgn/dgncodec.h"
 #include "exchange/dgn/dgnreader.h"
 #include "exchange/export/window/Tfrmexpms.h"
 #include "map/control/mapcontroller.h"
 #include "map/window/Tmapa.h"
+#include "platform/testsupport/keytyping.h"
 #include "platform/db/query.h"
 #include "settings/paths.h"
 #include "shell/mainwindow/commandswidgets.h"
@@ -39,6 +43,12 @@ namespace dgnexport_e2e_test {
 using kavro::mainwindow::CommandAction;
 using kavro::mainwindow::CommandId;
 using kavro::mainwindow::TMapForm;
+
+// Points come as lines from themselves to themselves.
+bool isPoint(const kavro::dgn::DgnItem& i) {
+    return i.kind == kavro::dgn::DgnKind::Line && i.points.size() == 2 && i.points[0].x == i.points[1].x &&
+           i.points[0].y == i.points[1].y;
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -67,20 +77,35 @@ protected:
         return out;
     }
 
-    // Triggers the command with `file` chosen in its save dialog; the
-    // dialog's filters.
-    QStringList exportTo(QAction* item, const std::string& file) {
-        QStringList filters;
+    // Triggers the command with `file` named in its options form; with
+    // `fontNumber` the font table's first row gets it typed by keys
+    // (Enter in "Nr. MS"), then OK. The options form's title.
+    std::string exportTo(QAction* item, const std::string& file, int fontNumber = -1) {
+        std::string title;
         QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* d = qobject_cast<Texport_dgn_p*>(QApplication::activeModalWidget());
             if (!d) return;
-            filters = d->nameFilters();
-            d->selectFile(QString::fromStdString(file));
-            QMetaObject::invokeMethod(d, "accept");
+            title = d->windowTitle().toStdString();
+            d->file_name->setText(QString::fromStdString(file));
+            if (fontNumber >= 0) {
+                QTimer::singleShot(0, [&] {
+                    auto* t = qobject_cast<Texport_dgn_cz*>(QApplication::activeModalWidget());
+                    if (!t) return;
+                    t->activateWindow();
+                    if (!QTest::qWaitForWindowActive(t, 2000)) return;
+                    t->grid->setFocus();
+                    t->grid->setCurrentCell(0, Texport_dgn_cz::ColNumber);
+                    kavro::testing::typeText(QString::number(fontNumber));
+                    kavro::testing::typeKey(Qt::Key_Return);
+                    t->OK->click();
+                });
+                d->Czcionki->click();
+            }
+            d->OK->click();
         });
         item->trigger();
         QApplication::processEvents();
-        return filters;
+        return title;
     }
 };
 
@@ -102,8 +127,7 @@ TEST_F(DgnExportWindowTest, TheSampleMapIsWrittenAsADesignAfterTheQuestionOnTheE
     const std::string file = program / "export/mapa.dgn";
     program.write("export/mapa.dgn", "stary");
     ui.queueAnswer(kavro::ui::Button::No);
-    const QStringList filters = exportTo(item, file);
-    EXPECT_EQ(filters.join(";;").toStdString(), "MicroStation (*.dgn)");
+    EXPECT_EQ(exportTo(item, file), "Eksport do MicroStation (dgn)");
     ASSERT_FALSE(ui.shown().empty());
     EXPECT_EQ(ui.shown().back().message.text, "Plik już istnieje, czy zastąpić go nowym ?");
     EXPECT_EQ(readFile(file), "stary");
@@ -111,7 +135,7 @@ TEST_F(DgnExportWindowTest, TheSampleMapIsWrittenAsADesignAfterTheQuestionOnTheE
     // Yes: the design replaces it, nothing else is said.
     const std::size_t said = ui.shown().size();
     ui.queueAnswer(kavro::ui::Button::Yes);
-    exportTo(item, file);
+    exportTo(item, file, 5);
     ASSERT_EQ(ui.shown().size(), said + 1) << ::testing::PrintToString(shownTexts());
     EXPECT_EQ(ui.shown().back().message.text, "Plik już istnieje, czy zastąpić go nowym ?");
     EXPECT_FALSE(std::filesystem::exists(file + ".part"));
@@ -130,10 +154,14 @@ TEST_F(DgnExportWindowTest, TheSampleMapIsWrittenAsADesignAfterTheQuestionOnTheE
     ASSERT_FALSE(lines.empty());
 
     // Closed kinds (plain, parcel, land use) are shapes.
-    int shapes = 0, texts = 0, other = 0;
+    int shapes = 0, texts = 0, other = 0, points = 0;
     std::multiset<std::string> written;
     const MapExtent e = map->Content()->Controller().Table().GetMapExtent();
     for (const kavro::dgn::DgnItem& i : d.items) {
+        if (isPoint(i)) {
+            ++points;
+            continue;
+        }
         if (i.kind == kavro::dgn::DgnKind::Text) {
             ++texts;
             written.insert(i.text);
@@ -150,9 +178,30 @@ TEST_F(DgnExportWindowTest, TheSampleMapIsWrittenAsADesignAfterTheQuestionOnTheE
     }
     EXPECT_GT(e.MinY, 7e6);  // the 2000 system: off a plane centred on 0, 0
     EXPECT_EQ(shapes + other, objects);
+    // The main window shows points with a number: all but helper points.
+    EXPECT_EQ(points, std::stoi(query("SELECT COUNT(*) FROM \"" + std::string(SampleTableName) +
+                                      ".db\" WHERE pomoc IS NULL OR pomoc <> 2147483647", false)));
+    EXPECT_GT(points, 0);
     EXPECT_EQ(shapes, std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\" WHERE Typ IN ('z', 'd', 'u')", false)));
     EXPECT_EQ(texts, static_cast<int>(lines.size()));
     EXPECT_EQ(written, std::multiset<std::string>(lines.begin(), lines.end()));
+
+    // The form's choices are kept; texts of the first font take number 5.
+    const std::string ini = readFile(ProgramBinFile("exp_ms.ini"));
+    EXPECT_NE(ini.find("nazwa_pliku=" + file + "\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("srodek=1\r\n"), std::string::npos);
+    const std::size_t fonts = ini.find("[czcionki]\r\n");
+    ASSERT_NE(fonts, std::string::npos);
+    const std::size_t eq = ini.find('=', fonts);
+    ASSERT_NE(eq, std::string::npos);
+    const int code = std::stoi(ini.substr(eq + 1));
+    EXPECT_EQ(code & 0xFF, 5);
+    const std::string b = readFile(file);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(b.data());
+    int fives = 0;
+    for (std::size_t pos = 0; pos + 4 <= b.size() && p[pos] != 0xFF; pos += 4 + 2 * kavro::dgn::GetWord(p + pos + 2))
+        if ((p[pos + 1] & 0x7F) == 17) fives += p[pos + 36] == 5;
+    EXPECT_GT(fives, 0);
 }
 
 // Objects 300 km north and south of the sample: the extent no longer fits
@@ -205,7 +254,7 @@ TEST_F(DgnExportWindowTest, WhatLiesOffThePlaneIsListedFirstAndWrittenOnlyWithou
     const std::string folder = "\"" + std::string(SampleTableName) + ".map/";
     const int objects = std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\"", false));
     int written = 0;
-    for (const kavro::dgn::DgnItem& i : d.items) written += i.kind != kavro::dgn::DgnKind::Text;
+    for (const kavro::dgn::DgnItem& i : d.items) written += i.kind != kavro::dgn::DgnKind::Text && !isPoint(i);
     EXPECT_EQ(written, objects - 2);
     for (const kavro::dgn::DgnItem& i : d.items)
         for (const kavro::dgn::DgnPoint& p : i.points) {
@@ -239,7 +288,7 @@ TEST_F(DgnExportWindowTest, ThePointTableWindowWritesItsMapToo) {
     ASSERT_EQ(d.error, "");
     const std::string folder = "\"" + std::string(SampleTableName) + ".map/";
     int written = 0;
-    for (const kavro::dgn::DgnItem& i : d.items) written += i.kind != kavro::dgn::DgnKind::Text;
+    for (const kavro::dgn::DgnItem& i : d.items) written += i.kind != kavro::dgn::DgnKind::Text && !isPoint(i);
     EXPECT_EQ(written, std::stoi(query("SELECT COUNT(*) FROM " + folder + "o.db\"", false)));
 }
 
